@@ -1,0 +1,58 @@
+// Automation strings: length-prefixed UTF-16, allocated by this library for every module.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/com/types.h"
+
+extern "C" {
+VELMORA_COM_API BSTR SysAllocString(const OLECHAR* text);
+VELMORA_COM_API BSTR SysAllocStringLen(const OLECHAR* text, UINT length);
+VELMORA_COM_API void SysFreeString(BSTR text);
+VELMORA_COM_API UINT SysStringLen(BSTR text);
+}
+
+namespace velmora::com {
+
+inline std::u16string_view bstr_view(BSTR s) { return s ? std::u16string_view(s, SysStringLen(s)) : std::u16string_view(); }
+
+// Allocates a BSTR; throws std::bad_alloc when memory runs out.
+VELMORA_COM_API BSTR alloc_bstr(std::u16string_view text);
+
+// Owns one BSTR.
+class Bstr {
+public:
+    Bstr() = default;
+    explicit Bstr(std::u16string_view text) : s_(alloc_bstr(text)) {}
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    Bstr(Bstr&& o) noexcept : s_(o.release()) {}
+    Bstr& operator=(Bstr&& o) noexcept {
+        if (this != &o) reset(o.release());
+        return *this;
+    }
+    ~Bstr() { SysFreeString(s_); }
+
+    BSTR get() const { return s_; }
+    BSTR* out() {
+        reset();
+        return &s_;
+    }
+    BSTR release() {
+        BSTR s = s_;
+        s_ = nullptr;
+        return s;
+    }
+    void reset(BSTR s = nullptr) {
+        if (s_ != s) SysFreeString(s_);
+        s_ = s;
+    }
+    std::u16string_view view() const { return bstr_view(s_); }
+    std::u16string str() const { return std::u16string(view()); }
+
+private:
+    BSTR s_ = nullptr;
+};
+
+}  // namespace velmora::com
