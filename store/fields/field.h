@@ -1,0 +1,61 @@
+// TField: a named, typed value cell. Six value slots exist side by side; each writer fills
+// only its own slot, and readers take the slot chosen by the field type and convert it.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/com/variant.h"
+#include "store/frame/base_auto_object.h"
+
+namespace tabulon {
+
+class TField final : public TBaseAutoObject<TField, IField, ClassId::Field> {
+public:
+    TField();
+
+    HRESULT STDMETHODCALLTYPE get_FieldName(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE put_FieldName(BSTR Value) override;
+    HRESULT STDMETHODCALLTYPE get_DataSize(LONG* Value) override;
+    HRESULT STDMETHODCALLTYPE put_DataSize(LONG Value) override;
+    HRESULT STDMETHODCALLTYPE get_FieldType(TFieldType* Value) override;
+    HRESULT STDMETHODCALLTYPE put_FieldType(TFieldType Value) override;
+    HRESULT STDMETHODCALLTYPE get_DisplayName(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE put_DisplayName(BSTR Value) override;
+    HRESULT STDMETHODCALLTYPE get_AsInteger(LONG* Value) override;
+    HRESULT STDMETHODCALLTYPE put_AsInteger(LONG Value) override;
+    HRESULT STDMETHODCALLTYPE get_AsString(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE put_AsString(BSTR Value) override;
+    HRESULT STDMETHODCALLTYPE get_AsFloat(double* Value) override;
+    HRESULT STDMETHODCALLTYPE put_AsFloat(double Value) override;
+    HRESULT STDMETHODCALLTYPE get_AsDatetime(DATE* Value) override;
+    HRESULT STDMETHODCALLTYPE put_AsDatetime(DATE Value) override;
+    HRESULT STDMETHODCALLTYPE get_AsBoolean(VARIANT_BOOL* Value) override;
+    HRESULT STDMETHODCALLTYPE put_AsBoolean(VARIANT_BOOL Value) override;
+    HRESULT STDMETHODCALLTYPE get_AsVariant(VARIANT* Value) override;
+    HRESULT STDMETHODCALLTYPE put_AsVariant(VARIANT Value) override;
+
+    static std::span<const velmora::com::dispatch::Member> members();
+
+private:
+    // Readers by field type; a conversion failure throws and the get keeps its fallback.
+    std::int32_t read_integer() const;
+    std::u16string read_string() const;
+    bool read_boolean() const;
+    double read_float() const;
+    DATE read_datetime() const;
+    velmora::com::Variant read_variant() const;
+
+    std::u16string field_name_;
+    std::int32_t data_size_ = 0;
+    TFieldType field_type_ = ftUnknown;
+    std::u16string display_name_;
+    std::int32_t integer_value_ = 0;
+    std::u16string text_value_;
+    std::uint8_t boolean_value_ = 0;
+    double float_value_ = 0.0;
+    DATE datetime_value_;
+    velmora::com::Variant variant_value_;
+};
+
+}  // namespace tabulon

@@ -1,0 +1,106 @@
+#include "store/fields/fields.h"
+
+#include <string>
+
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+
+namespace tabulon {
+
+using namespace velmora::com;
+
+namespace {
+
+std::string name_key(IField* field) {
+    Bstr name;
+    check_call(field->get_FieldName(name.out()));
+    return to_ansi(name.view());
+}
+
+}  // namespace
+
+bool TFields::acceptable(IField* field) {
+    if (!field) return false;
+    Bstr name;
+    check_call(field->get_FieldName(name.out()));
+    if (name.view().empty()) return false;
+    TFieldType type = ftUnknown;
+    check_call(field->get_FieldType(&type));
+    return type != ftUnknown;
+}
+
+LONG TFields::position_of(IField* field) const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == field) return static_cast<LONG>(i);
+    return -1;
+}
+
+void TFields::rebuild_index() {
+    index_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) index_.set(name_key(items_[i].get()), static_cast<std::int32_t>(i));
+}
+
+HRESULT TFields::Add(IField* Value) {
+    return guarded([&] {
+        if (!acceptable(Value)) return;
+        std::string key = name_key(Value);
+        if (index_.contains(key)) return;
+        items_.emplace_back(Value);
+        index_.set(key, static_cast<std::int32_t>(items_.size() - 1));
+    });
+}
+
+HRESULT TFields::Delete(LONG Index) {
+    return guarded([&] {
+        if (Index < 0 || static_cast<std::size_t>(Index) >= items_.size()) return;
+        items_.erase(items_.begin() + Index);
+        rebuild_index();
+    });
+}
+
+HRESULT TFields::Remove(IField* Value) {
+    return guarded([&] {
+        if (!acceptable(Value)) return;
+        if (LONG i = position_of(Value); i >= 0) items_.erase(items_.begin() + i);
+        rebuild_index();
+    });
+}
+
+HRESULT TFields::Indexof(IField* Value, LONG* Result) {
+    return guarded(Result, [&] { *Result = position_of(Value); });
+}
+
+HRESULT TFields::get_Count(LONG* Value) {
+    return guarded(Value, [&] { *Value = static_cast<LONG>(items_.size()); });
+}
+
+HRESULT TFields::get_Fields(LONG Index, IField** Value) {
+    return guarded(Value, [&] {
+        if (Index < 0 || static_cast<std::size_t>(Index) >= items_.size())
+            throw std::out_of_range("List index out of bounds (" + std::to_string(Index) + ")");
+        *Value = ComPtr<IField>(items_[Index]).detach();
+    });
+}
+
+HRESULT TFields::FieldbyName(BSTR FieldName, IField** Value) {
+    return guarded(Value, [&] {
+        if (const std::int32_t* i = index_.lookup(to_ansi(bstr_view(FieldName))))
+            *Value = ComPtr<IField>(items_[*i]).detach();
+    });
+}
+
+std::span<const dispatch::Member> TFields::members() {
+    using namespace dispatch;
+    static const Member table[] = {
+        method<&IFields::Add>(u"Add", 201),
+        method<&IFields::Delete>(u"Delete", 202),
+        method<&IFields::Remove>(u"Remove", 203),
+        function<&IFields::Indexof>(u"Indexof", 204),
+        property<&IFields::get_Count>(u"Count", 205),
+        property<&IFields::get_Fields>(u"Fields", 206),
+        function<&IFields::FieldbyName>(u"FieldbyName", 207),
+    };
+    return table;
+}
+
+}  // namespace tabulon
