@@ -2,6 +2,7 @@
 // and dispatch ID.
 #include <vector>
 
+#include "platform/com/ansi_text.h"
 #include "platform/com/variant.h"
 #include "tests/store/tabulon_client.h"
 
@@ -26,6 +27,7 @@ HRESULT call(IDispatch* d, DISPID id, WORD flags, std::vector<Variant> args, Var
     DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     if (flags & DISPATCH_PROPERTYPUT) params.rgdispidNamedArgs = &put, params.cNamedArgs = 1;
     UINT arg_err = 0;
+    if (result) VariantClear(result);  // Invoke writes the result without freeing what was there
     return d->Invoke(id, GUID_NULL, 0, flags, &params, result, info, &arg_err);
 }
 
