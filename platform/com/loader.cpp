@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,13 @@ namespace velmora::com {
 namespace {
 
 using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
+
+std::atomic<std::uint64_t> refresh_epoch{0};
+
+// Changes whenever this process rewrote the registry or asked for a refresh.
+std::uint64_t current_generation() {
+    return registry::registry_generation() + (refresh_epoch.load(std::memory_order_relaxed) << 32);
+}
 
 struct Failure {
     HRESULT status;
@@ -41,7 +49,7 @@ public:
 
 private:
     void drop_if_stale() {
-        std::uint64_t now = registry::registry_generation();
+        std::uint64_t now = current_generation();
         if (now != generation_) {
             factories_.clear();
             generation_ = now;
@@ -114,7 +122,7 @@ struct ThreadCache {
 
 HRESULT find_factory(const CLSID& clsid, IClassFactory** out) {
     thread_local ThreadCache local;
-    std::uint64_t now = registry::registry_generation();
+    std::uint64_t now = current_generation();
     if (local.generation != now) {
         local.factories.clear();
         local.generation = now;
@@ -131,6 +139,8 @@ HRESULT find_factory(const CLSID& clsid, IClassFactory** out) {
 thread_local int init_count = 0;
 
 }  // namespace
+
+void refresh_class_cache() { refresh_epoch.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace velmora::com
 
 using namespace velmora::com;

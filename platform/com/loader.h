@@ -20,6 +20,10 @@ namespace velmora::com {
 
 inline constexpr const char* kServiceSource = "Velmora.COM";
 
+// Drops the cached class factories, so that the next creation of each class reads the
+// registry again (for example after another process changed it).
+VELMORA_COM_API void refresh_class_cache();
+
 // Creates an object of class clsid and returns its interface I; throws ComError.
 template <class I>
 ComPtr<I> create_instance(const CLSID& clsid) {
