@@ -22,17 +22,23 @@ VELMORA_COM_API std::optional<double> parse_double(std::string_view text);
 VELMORA_COM_API std::optional<bool> parse_bool(std::string_view text);
 // General format, 15 significant digits, the locale's decimal separator: 2.5, 1E20, 1E-5.
 VELMORA_COM_API std::string format_double(double value);
+// The same with 7 significant digits, the precision of a float.
+VELMORA_COM_API std::string format_float(float value);
 // Currency: up to four decimals, no trailing zeros.
 VELMORA_COM_API std::string format_currency(CY value);
 
 // Date-times are OLE dates: days since 1899-12-30, fraction = time of day.
 VELMORA_COM_API DATE now_as_date();
 // The locale's short date, a blank and its long time; the time is left out at midnight.
+// Years are always written with four digits. Throws std::out_of_range for a value outside
+// 0100-01-01 to 9999-12-31.
 VELMORA_COM_API std::string format_date(DATE value);
 // A date and time, or a date alone, in the locale's formats (ISO 8601 is accepted too).
 VELMORA_COM_API std::optional<DATE> parse_date(std::string_view text);
 
 // Round to nearest, halves to even, into 32 bits; nullopt when out of range or not finite.
 VELMORA_COM_API std::optional<std::int32_t> round_to_int32(double value);
+// Round to nearest, halves to even; NaN and infinities are returned unchanged.
+VELMORA_COM_API double round_half_even(double value);
 
 }  // namespace velmora::com

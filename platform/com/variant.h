@@ -21,21 +21,23 @@ VELMORA_COM_API HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* sr
 namespace velmora::com {
 
 // Name of a variant type for messages: "Empty", "Null", "Integer", "Double", "String", ...
+// Other types (by-reference, arrays, unknown numbers) as hexadecimal text such as "0x4003",
+// kept in a small per-thread buffer that later calls reuse.
 VELMORA_COM_API const char* variant_type_name(VARTYPE vt);
 
 // "Could not convert variant of type (%s) into type (%s)"; status DISP_E_TYPEMISMATCH or
 // DISP_E_OVERFLOW.
-class ConversionError : public ComError {
+class VELMORA_COM_API ConversionError : public ComError {
 public:
     ConversionError(VARTYPE from, VARTYPE to, HRESULT hr = DISP_E_TYPEMISMATCH);
 };
 
 // Conversion with the rules of VariantChangeType, throwing ConversionError on failure.
-// dest must be initialised (it is cleared first) and may alias src.
+// dest must be initialised and may alias src; it is cleared and replaced only on success.
 VELMORA_COM_API void change_type(VARIANT& dest, const VARIANT& src, VARTYPE vt, WORD flags = 0);
 
 // Owns one VARIANT.
-class Variant : public VARIANT {
+class VELMORA_COM_API Variant : public VARIANT {
 public:
     Variant() { VariantInit(this); }
     Variant(const VARIANT& v);  // copies

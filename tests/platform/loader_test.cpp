@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
 #include "platform/com/guid.h"
 #include "platform/com/loader.h"
 #include "tests/support/temp_registry.h"
