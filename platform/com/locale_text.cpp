@@ -533,9 +533,10 @@ std::optional<std::int32_t> round_to_int32(double value) {
     return static_cast<std::int32_t>(r);
 }
 
-DATE now_as_date() {
+DATE now_as_date() { return local_ole_date(std::chrono::system_clock::now()); }
+
+DATE local_ole_date(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
-    auto now = system_clock::now();
     auto whole = floor<seconds>(now);
     std::time_t t = system_clock::to_time_t(whole);
     std::tm local{};

@@ -3,6 +3,7 @@
 // here is in the ANSI code page.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ VELMORA_COM_API std::string format_currency(CY value);
 
 // Date-times are OLE dates: days since 1899-12-30, fraction = time of day.
 VELMORA_COM_API DATE now_as_date();
+// A moment as a local date and time.
+VELMORA_COM_API DATE local_ole_date(std::chrono::system_clock::time_point moment);
 // The locale's short date, a blank and its long time; the time is left out at midnight.
 // Years are always written with four digits. Throws std::out_of_range for a value outside
 // 0100-01-01 to 9999-12-31.

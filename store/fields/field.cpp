@@ -22,7 +22,7 @@ BSTR give_text(std::u16string_view s) { return alloc_bstr(s); }
 
 }  // namespace
 
-TField::TField() : datetime_value_(now_as_date()), variant_value_(Variant::null()) {}
+TField::TField() : created_(std::chrono::system_clock::now()), variant_value_(Variant::null()) {}
 
 std::int32_t TField::read_integer() const {
     switch (field_type_) {
@@ -88,7 +88,7 @@ DATE TField::read_datetime() const {
             return d ? *d : now_as_date();
         }
         case ftFloat: return read_float();
-        case ftDatetime: return datetime_value_;
+        case ftDatetime: return datetime_value_ ? *datetime_value_ : local_ole_date(created_);
         case ftVariant: return variant_value_.to_date();
         default: return now_as_date();
     }
@@ -99,7 +99,7 @@ Variant TField::read_variant() const {
         case ftInteger: return Variant::from_int32(integer_value_);
         case ftString: return Variant::from_text(text_value_);
         case ftFloat: return Variant::from_double(float_value_);
-        case ftDatetime: return Variant::from_date(datetime_value_);
+        case ftDatetime: return Variant::from_date(read_datetime());
         case ftBoolean: return Variant::from_bool(boolean_value_ != 0);
         case ftVariant: return variant_value_;
         default: return Variant::null();

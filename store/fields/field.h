@@ -2,6 +2,8 @@
 // only its own slot, and readers take the slot chosen by the field type and convert it.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -54,7 +56,10 @@ private:
     std::u16string text_value_;
     std::uint8_t boolean_value_ = 0;
     double float_value_ = 0.0;
-    DATE datetime_value_;
+    // Until first written, the date-time slot holds the creation moment, converted to a
+    // local date and time only when read (the conversion is far dearer than the clock).
+    std::chrono::system_clock::time_point created_;
+    std::optional<DATE> datetime_value_;
     velmora::com::Variant variant_value_;
 };
 

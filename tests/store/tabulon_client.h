@@ -45,8 +45,14 @@ protected:
         return p;
     }
 
-    // The library as loaded by the service (dlopen hands back the same handle).
-    static void* library() { return dlopen(TABULON_LIBRARY, RTLD_NOW | RTLD_NOLOAD); }
+    // The library as the service loaded it (dlopen hands back the same handle).
+    static void* library() {
+        ComPtr<IClassFactory> loaded;
+        EXPECT_EQ(CoGetClassObject(tabulon::CLSID_Field, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                                   loaded.out_void()),
+                  S_OK);
+        return dlopen(TABULON_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    }
 
     static inline TempRegistry* registry_ = nullptr;
 };
