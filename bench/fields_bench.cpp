@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "platform/com/bstr.h"
@@ -43,59 +45,50 @@ ComPtr<IFields> entity_fields() {
     return fields;
 }
 
-void FieldbyName_AsString(benchmark::State& state) {
+// Every other name: the text properties start at 0, the integer ones at 1.
+template <class Name>
+std::vector<Name> names_from(int first) {
+    std::vector<Name> names;
+    for (int k = first; k < kCount; k += 2) names.emplace_back(kNames[k]);
+    return names;
+}
+
+// FieldbyName, then the accessor of the property's type.
+template <bool Text>
+void FieldbyName_Read(benchmark::State& state) {
     auto fields = entity_fields();
-    int i = 0;
-    std::vector<Bstr> names;
-    for (int k = 0; k < kCount; k += 2) names.emplace_back(kNames[k]);
+    auto names = names_from<Bstr>(Text ? 0 : 1);
+    std::size_t i = 0;
     for (auto _ : state) {
         ComPtr<IField> f;
         fields->FieldbyName(names[i++ % names.size()].get(), f.out());
-        Bstr value;
-        f->get_AsString(value.out());
-        benchmark::DoNotOptimize(value.get());
+        if constexpr (Text) {
+            Bstr value;
+            f->get_AsString(value.out());
+            benchmark::DoNotOptimize(value.get());
+        } else {
+            LONG value = 0;
+            f->get_AsInteger(&value);
+            benchmark::DoNotOptimize(value);
+        }
     }
 }
 
-void FieldbyName_AsInteger(benchmark::State& state) {
-    auto fields = entity_fields();
-    int i = 0;
-    std::vector<Bstr> names;
-    for (int k = 1; k < kCount; k += 2) names.emplace_back(kNames[k]);
-    for (auto _ : state) {
-        ComPtr<IField> f;
-        fields->FieldbyName(names[i++ % names.size()].get(), f.out());
-        LONG value = 0;
-        f->get_AsInteger(&value);
-        benchmark::DoNotOptimize(value);
+// The same look-ups in a plain hash map.
+template <bool Text>
+void Plain_map_Read(benchmark::State& state) {
+    using Value = std::conditional_t<Text, std::u16string, int>;
+    std::unordered_map<std::u16string, Value> m;
+    for (int k = 0; k < kCount; ++k) {
+        if constexpr (Text)
+            m[kNames[k]] = u"value of the property";
+        else
+            m[kNames[k]] = k;
     }
-}
-
-std::unordered_map<std::u16string, std::u16string> plain_texts() {
-    std::unordered_map<std::u16string, std::u16string> m;
-    for (int i = 0; i < kCount; ++i) m[kNames[i]] = u"value of the property";
-    return m;
-}
-
-void Plain_map_string(benchmark::State& state) {
-    auto m = plain_texts();
-    int i = 0;
-    std::vector<std::u16string> names;
-    for (int k = 0; k < kCount; k += 2) names.emplace_back(kNames[k]);
+    auto names = names_from<std::u16string>(Text ? 0 : 1);
+    std::size_t i = 0;
     for (auto _ : state) {
-        std::u16string value = m.find(names[i++ % names.size()])->second;
-        benchmark::DoNotOptimize(value.data());
-    }
-}
-
-void Plain_map_integer(benchmark::State& state) {
-    std::unordered_map<std::u16string, int> m;
-    for (int k = 0; k < kCount; ++k) m[kNames[k]] = k;
-    int i = 0;
-    std::vector<std::u16string> names;
-    for (int k = 1; k < kCount; k += 2) names.emplace_back(kNames[k]);
-    for (auto _ : state) {
-        int value = m.find(names[i++ % names.size()])->second;
+        Value value = m.find(names[i++ % names.size()])->second;
         benchmark::DoNotOptimize(value);
     }
 }
@@ -127,10 +120,10 @@ void Plain_new_struct(benchmark::State& state) {
     }
 }
 
-BENCHMARK(FieldbyName_AsString);
-BENCHMARK(Plain_map_string);
-BENCHMARK(FieldbyName_AsInteger);
-BENCHMARK(Plain_map_integer);
+BENCHMARK(FieldbyName_Read<true>)->Name("FieldbyName_AsString");
+BENCHMARK(Plain_map_Read<true>)->Name("Plain_map_string");
+BENCHMARK(FieldbyName_Read<false>)->Name("FieldbyName_AsInteger");
+BENCHMARK(Plain_map_Read<false>)->Name("Plain_map_integer");
 BENCHMARK(Create_Field);
 BENCHMARK(Plain_new_struct);
 

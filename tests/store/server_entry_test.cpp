@@ -68,6 +68,21 @@ TEST_F(EntryTest, BaseDataObjectStartsWithObjectTypeMinusOne) {
     EXPECT_EQ(type, dot_SysObject);
 }
 
+TEST_F(EntryTest, LaterCreationsDoNotReadTheRegistryAgain) {
+    velmora::com::refresh_class_cache();
+    ASSERT_TRUE(create<IField>(tabulon::CLSID_Field));
+    const std::string saved = registry_->text();
+    registry_->write("not a registry file");
+    EXPECT_TRUE(create<IField>(tabulon::CLSID_Field));
+    // A class not created before does read it, and reports the damage.
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(tabulon::CLSID_BaseDataObject, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               object.out_void()),
+              REGDB_E_READREGDB);
+    velmora::com::clear_error_info();
+    registry_->write(saved);
+}
+
 TEST_F(EntryTest, ClassesWithoutBehaviourYetAreNotServed) {
     ComPtr<IUnknown> manager;
     EXPECT_EQ(CoCreateInstance(tabulon::CLSID_TabulonManager, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
