@@ -100,8 +100,12 @@ public:
         if (!object) return E_POINTER;
         *object = nullptr;
         if (outer) return CLASS_E_NOAGGREGATION;
-        auto* obj = new (std::nothrow) Object;
-        if (!obj) return E_OUTOFMEMORY;
+        Object* obj = nullptr;
+        try {
+            obj = new Object;
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
         obj->AddRef();
         HRESULT hr = guard(Object::identity(), [&] { obj->construct(); });
         if (SUCCEEDED(hr)) hr = obj->QueryInterface(riid, object);

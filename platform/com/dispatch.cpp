@@ -19,16 +19,19 @@ const Member* find(std::span<const Member> members, DISPID id) {
     return nullptr;
 }
 
-void fill_exception(EXCEPINFO* info, HRESULT hr) {
-    if (!info) {
-        clear_error_info();
-        return;
-    }
+// Moves the thread's error information into info; without info it stays recorded for
+// GetErrorInfo.
+void fill_exception(EXCEPINFO* info, HRESULT hr) noexcept {
+    if (!info) return;
     *info = EXCEPINFO{};
-    ComError e = take_error(hr);
-    info->bstrSource = alloc_bstr(from_utf8(e.source()));
-    info->bstrDescription = alloc_bstr(from_utf8(e.what()));
     info->scode = hr;
+    try {
+        ComError e = take_error(hr);
+        info->bstrSource = alloc_bstr(from_utf8(e.source()));
+        info->bstrDescription = alloc_bstr(from_utf8(e.what()));
+    } catch (...) {
+        // Out of memory: the status in scode still reports the failure.
+    }
 }
 
 }  // namespace

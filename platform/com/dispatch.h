@@ -81,9 +81,15 @@ struct Arg<I*, std::enable_if_t<std::is_base_of_v<IUnknown, I>>> {
     ComPtr<I> p;
     HRESULT load(const VARIANT& src) {
         if (src.vt == VT_EMPTY || src.vt == VT_NULL) return S_OK;
-        if (src.vt != VT_DISPATCH && src.vt != VT_UNKNOWN) return DISP_E_TYPEMISMATCH;
-        if (!src.punkVal) return S_OK;
-        return SUCCEEDED(src.punkVal->QueryInterface(iid_of<I>, p.out_void())) ? S_OK : DISP_E_TYPEMISMATCH;
+        IUnknown* object = nullptr;
+        if (src.vt == VT_DISPATCH || src.vt == VT_UNKNOWN)
+            object = src.punkVal;
+        else if ((src.vt == (VT_BYREF | VT_DISPATCH) || src.vt == (VT_BYREF | VT_UNKNOWN)) && src.byref)
+            object = *static_cast<IUnknown**>(src.byref);
+        else
+            return DISP_E_TYPEMISMATCH;
+        if (!object) return S_OK;
+        return SUCCEEDED(object->QueryInterface(iid_of<I>, p.out_void())) ? S_OK : DISP_E_TYPEMISMATCH;
     }
     I* get() const { return p.get(); }
 };

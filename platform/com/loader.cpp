@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ namespace velmora::com {
 namespace {
 
 using GetClassObjectFn = HRESULT (*)(REFCLSID, REFIID, void**);
+using FactoryMap = std::unordered_map<GUID, ComPtr<IClassFactory>, GuidHash>;
 
 std::atomic<std::uint64_t> refresh_epoch{0};
 
@@ -26,52 +28,56 @@ struct Failure {
     std::string message;
 };
 
-// Process-wide cache: loaded libraries (never unloaded) and the factory of each class.
-// The factories are dropped when this process rewrites the registry.
+// Process-wide cache: the factory of each class created so far. Libraries are loaded
+// once and never unloaded. No lock is held while a library loads or hands out a factory,
+// so a server may create objects from its initialisation without deadlocking.
 class ClassCache {
 public:
-    HRESULT factory(const CLSID& clsid, IClassFactory** out) {
-        std::lock_guard lock(mutex_);
-        drop_if_stale();
-        auto it = factories_.find(clsid);
-        if (it == factories_.end()) {
-            ComPtr<IClassFactory> f;
-            if (Failure failure = load(clsid, f); FAILED(failure.status)) {
-                set_error_info(failure.message, kServiceSource);
-                return failure.status;
+    HRESULT factory(const CLSID& clsid, ComPtr<IClassFactory>& out) {
+        const std::uint64_t generation = current_generation();
+        {
+            std::lock_guard lock(mutex_);
+            if (generation_ != generation) {
+                factories_.clear();
+                generation_ = generation;
             }
-            it = factories_.emplace(clsid, std::move(f)).first;
+            if (auto it = factories_.find(clsid); it != factories_.end()) {
+                out = it->second;
+                return S_OK;
+            }
         }
-        *out = it->second.get();
+        if (Failure failure = load(clsid, out); FAILED(failure.status)) {
+            set_error_info(failure.message, kServiceSource);
+            return failure.status;
+        }
+        std::lock_guard lock(mutex_);
+        if (generation_ == generation) factories_.emplace(clsid, out);
         return S_OK;
     }
-    std::uint64_t generation() const { return generation_; }
 
 private:
-    void drop_if_stale() {
-        std::uint64_t now = current_generation();
-        if (now != generation_) {
-            factories_.clear();
-            generation_ = now;
-        }
-    }
-
-    Failure load(const CLSID& clsid, ComPtr<IClassFactory>& out) {
+    static Failure load(const CLSID& clsid, ComPtr<IClassFactory>& out) {
         const std::string id = guid_string(clsid);
         std::string path;
         try {
             registry::Hive hive = registry::load_registry();
-            const std::string* server =
-                hive.value("HKEY_CLASSES_ROOT\\CLSID\\" + id + "\\InprocServer32", "");
+            const std::string* server = hive.value("HKEY_CLASSES_ROOT\\CLSID\\" + id + "\\InprocServer32", "");
             if (!server || server->empty())
-                return {REGDB_E_CLASSNOTREG, "Class " + id + " is not registered in " +
-                                                 registry::registry_path().string()};
+                return {REGDB_E_CLASSNOTREG,
+                        "Class " + id + " is not registered in " + registry::registry_path().string()};
             path = *server;
         } catch (const ComError& e) {
             return {e.status(), e.what()};
         }
-        GetClassObjectFn entry = nullptr;
-        if (Failure f = entry_point(path, entry); FAILED(f.status)) return f;
+        // dlopen loads a library once and hands back the same handle afterwards.
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            return {CO_E_DLLNOTFOUND,
+                    "Could not load component library " + path + ": " + (why ? why : "unknown error")};
+        }
+        auto entry = reinterpret_cast<GetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+        if (!entry) return {CO_E_ERRORINDLL, "Component library " + path + " does not export DllGetClassObject"};
         HRESULT hr = entry(clsid, IID_IClassFactory, out.out_void());
         if (FAILED(hr)) {
             out.reset();
@@ -82,29 +88,9 @@ private:
         return {S_OK, {}};
     }
 
-    Failure entry_point(const std::string& path, GetClassObjectFn& entry) {
-        void* handle;
-        if (auto it = libraries_.find(path); it != libraries_.end()) {
-            handle = it->second;
-        } else {
-            handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!handle) {
-                const char* why = dlerror();
-                return {CO_E_DLLNOTFOUND, "Could not load component library " + path + ": " +
-                                              (why ? why : "unknown error")};
-            }
-            libraries_.emplace(path, handle);
-        }
-        entry = reinterpret_cast<GetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-        if (!entry)
-            return {CO_E_ERRORINDLL, "Component library " + path + " does not export DllGetClassObject"};
-        return {S_OK, {}};
-    }
-
     std::mutex mutex_;
     std::uint64_t generation_ = 0;
-    std::unordered_map<std::string, void*> libraries_;
-    std::unordered_map<GUID, ComPtr<IClassFactory>, GuidHash> factories_;
+    FactoryMap factories_;
 };
 
 ClassCache& cache() {
@@ -113,27 +99,32 @@ ClassCache& cache() {
     return *c;
 }
 
-// Lock-free front of the cache for the creating thread. Factories live as long as their
-// library, which is never unloaded, so plain pointers are safe here.
+// Lock-free front of the cache for the creating thread.
 struct ThreadCache {
     std::uint64_t generation = ~std::uint64_t(0);
-    std::unordered_map<GUID, IClassFactory*, GuidHash> factories;
+    FactoryMap factories;
 };
 
-HRESULT find_factory(const CLSID& clsid, IClassFactory** out) {
-    thread_local ThreadCache local;
-    std::uint64_t now = current_generation();
-    if (local.generation != now) {
-        local.factories.clear();
-        local.generation = now;
+HRESULT find_factory(const CLSID& clsid, ComPtr<IClassFactory>& out) noexcept {
+    try {
+        thread_local ThreadCache local;
+        const std::uint64_t now = current_generation();
+        if (local.generation != now) {
+            local.factories.clear();
+            local.generation = now;
+        }
+        if (auto it = local.factories.find(clsid); it != local.factories.end()) {
+            out = it->second;
+            return S_OK;
+        }
+        HRESULT hr = cache().factory(clsid, out);
+        if (SUCCEEDED(hr)) local.factories.emplace(clsid, out);
+        return hr;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
     }
-    if (auto it = local.factories.find(clsid); it != local.factories.end()) {
-        *out = it->second;
-        return S_OK;
-    }
-    HRESULT hr = cache().factory(clsid, out);
-    if (SUCCEEDED(hr)) local.factories.emplace(clsid, *out);
-    return hr;
 }
 
 thread_local int init_count = 0;
@@ -141,6 +132,7 @@ thread_local int init_count = 0;
 }  // namespace
 
 void refresh_class_cache() { refresh_epoch.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace velmora::com
 
 using namespace velmora::com;
@@ -156,8 +148,8 @@ extern "C" void CoUninitialize() {
 extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID riid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    IClassFactory* factory = nullptr;
-    HRESULT hr = find_factory(clsid, &factory);
+    ComPtr<IClassFactory> factory;
+    HRESULT hr = find_factory(clsid, factory);
     if (FAILED(hr)) return hr;
     return factory->QueryInterface(riid, object);
 }
@@ -165,12 +157,9 @@ extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD, void*, REFIID riid, v
 extern "C" HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD, REFIID riid, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
-    if (outer) {
-        set_error_info(std::string("Aggregation is not supported"), kServiceSource);
-        return CLASS_E_NOAGGREGATION;
-    }
-    IClassFactory* factory = nullptr;
-    HRESULT hr = find_factory(clsid, &factory);
+    if (outer) return CLASS_E_NOAGGREGATION;
+    ComPtr<IClassFactory> factory;
+    HRESULT hr = find_factory(clsid, factory);
     if (FAILED(hr)) return hr;
     return factory->CreateInstance(nullptr, riid, object);
 }

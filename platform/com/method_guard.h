@@ -27,7 +27,7 @@ inline void check_call(HRESULT hr) {
     }
 }
 
-VELMORA_COM_API void record_failure(const ClassIdentity& cls, const char* message);
+VELMORA_COM_API void record_failure(const ClassIdentity& cls, const char* message) noexcept;
 
 template <class Body>
 HRESULT guard(const ClassIdentity& cls, Body&& body) noexcept {

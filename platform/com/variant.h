@@ -12,6 +12,8 @@ extern "C" {
 VELMORA_COM_API void VariantInit(VARIANTARG* v);
 VELMORA_COM_API HRESULT VariantClear(VARIANTARG* v);
 VELMORA_COM_API HRESULT VariantCopy(VARIANTARG* dest, const VARIANTARG* src);
+// Like VariantCopy, but a by-reference source is copied as the value it points at.
+VELMORA_COM_API HRESULT VariantCopyInd(VARIANTARG* dest, const VARIANTARG* src);
 // Converts src into dest (which may be src itself). DISP_E_TYPEMISMATCH, DISP_E_OVERFLOW
 // or DISP_E_BADVARTYPE on failure, with error information carrying the message.
 VELMORA_COM_API HRESULT VariantChangeType(VARIANTARG* dest, const VARIANTARG* src, WORD flags,

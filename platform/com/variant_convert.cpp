@@ -336,3 +336,21 @@ void change_type(VARIANT& dest, const VARIANT& src, VARTYPE vt, WORD flags) {
 }
 
 }  // namespace velmora::com
+
+extern "C" HRESULT VariantCopyInd(VARIANTARG* dest, const VARIANTARG* src) {
+    using namespace velmora::com;
+    if (!dest || !src) return E_INVALIDARG;
+    if (!(src->vt & VT_BYREF)) return VariantCopy(dest, src);
+    try {
+        // Copy what the reference points at, so the copy owns its value.
+        VARIANT value = dereference(*src, src->vt & ~VT_BYREF);
+        Variant copy(value);
+        if (FAILED(VariantClear(dest))) return DISP_E_BADVARTYPE;
+        copy.detach(dest);
+        return S_OK;
+    } catch (const ComError& e) {
+        return e.status();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}

@@ -189,7 +189,14 @@ HRESULT TField::get_AsVariant(VARIANT* Value) {
     });
 }
 HRESULT TField::put_AsVariant(VARIANT Value) {
-    return guarded([&] { variant_value_ = Variant(Value); });
+    return guarded([&] {
+        // A by-reference variant is stored as the value it points at: the caller's
+        // variable may be gone by the time the field is read.
+        Variant copy;
+        if (HRESULT hr = VariantCopyInd(&copy, &Value); FAILED(hr))
+            throw ConversionError(Value.vt, Value.vt & ~VT_BYREF, hr);
+        variant_value_ = std::move(copy);
+    });
 }
 
 std::span<const dispatch::Member> TField::members() {

@@ -58,7 +58,9 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
-    return velmora::com::server::register_server(description(), reinterpret_cast<const void*>(&DllRegisterServer));
+    // The address of an internal object names this library's file; an exported function's
+    // address could resolve to another library that exports the same name.
+    return velmora::com::server::register_server(description(), &kServedIdentities);
 }
 
 extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() {

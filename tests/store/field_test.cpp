@@ -130,6 +130,23 @@ TEST_F(FieldTest, DescriptiveAttributesAreStoredWithoutChecks) {
     EXPECT_EQ(size, 40);
 }
 
+TEST_F(FieldTest, VariantByReferenceIsStoredAsItsValue) {
+    auto f = make_field(u"V", ftVariant);
+    {
+        BSTR caller_variable = SysAllocString(u"kept");
+        VARIANT ref;
+        VariantInit(&ref);
+        ref.vt = VT_BYREF | VT_BSTR;
+        ref.byref = &caller_variable;
+        ASSERT_EQ(f->put_AsVariant(ref), S_OK);
+        SysFreeString(caller_variable);
+    }
+    EXPECT_EQ(as_string(f.get()), u"kept");
+    Variant v;
+    ASSERT_EQ(f->get_AsVariant(&v), S_OK);
+    EXPECT_EQ(v.vt, VT_BSTR);
+}
+
 TEST_F(FieldTest, TextKeepsEveryCharacter) {
     const std::u16string text = u"  line one\r\n\tline two 中文 \x0001 ";
     auto f = make_field(u"Text", ftString);

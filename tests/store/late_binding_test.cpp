@@ -78,7 +78,12 @@ TEST_F(LateBindingTest, EveryFieldsMemberAndFailuresAsExceptions) {
     Variant result;
 
     ASSERT_EQ(call(fields.get(), id_of(fields.get(), u"Add"), DISPATCH_METHOD, {dispatch_variant(field.get())}), S_OK);
-    ASSERT_EQ(call(fields.get(), 201, DISPATCH_METHOD, {dispatch_variant(other.get())}), S_OK);
+    // An object variable passed by reference.
+    IDispatch* other_variable = other.get();
+    Variant by_ref;
+    by_ref.vt = VT_BYREF | VT_DISPATCH;
+    by_ref.byref = &other_variable;
+    ASSERT_EQ(call(fields.get(), 201, DISPATCH_METHOD, {by_ref}), S_OK);
     ASSERT_EQ(call(fields.get(), id_of(fields.get(), u"Count"), DISPATCH_PROPERTYGET, {}, &result), S_OK);
     EXPECT_EQ(result.to_int32(), 2);
     ASSERT_EQ(call(fields.get(), id_of(fields.get(), u"Indexof"), DISPATCH_METHOD, {dispatch_variant(other.get())},
