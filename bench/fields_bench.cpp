@@ -1,6 +1,7 @@
 // Property-style access to fields and field creation through the class-creation service,
 // each beside plain C++ doing the same work.
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>

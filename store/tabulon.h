@@ -53,6 +53,66 @@ enum TObjectType : LONG {
     dot_SysTypeDef = 10,
 };
 
+enum TFilterOperation : LONG {
+    foMore = 0,
+    foMoreandEqual = 1,
+    foLess = 2,
+    foLessandEqual = 3,
+    foEqual = 4,
+    foNotEqual = 5,
+    foLike = 6,
+};
+
+enum TSortType : LONG {
+    stUp = 0,
+    stDown = 1,
+};
+
+enum TFilterShip : LONG {
+    fsAnd = 0,
+    fsOr = 1,
+};
+
+namespace tabulon {
+// value followed by the decimal digits of n.
+constexpr LONG append_digits(LONG value, LONG n) {
+    LONG scale = 10;
+    for (LONG m = n; m >= 10; m /= 10) scale *= 10;
+    return value * scale + n;
+}
+// "1", the kind's object type, "000", the property's position, read as a decimal number.
+constexpr LONG property_ident(LONG object_type, LONG position) {
+    return append_digits(append_digits(1, object_type) * 1000, position);
+}
+// "10" followed by the position's decimal digits, read as a hexadecimal number.
+constexpr DISPID find_dispid(LONG position) {
+    DISPID id = 0x10;
+    LONG scale = 1;
+    for (LONG m = position; m >= 10; m /= 10) scale *= 10;
+    for (; scale > 0; scale /= 10) id = id * 16 + (position / scale) % 10;
+    return id;
+}
+}  // namespace tabulon
+
+#define TABULON_CAT_(a, b) a##b
+#define TABULON_CAT(a, b) TABULON_CAT_(a, b)
+#define TABULON_CAT3(a, b, c) TABULON_CAT(TABULON_CAT(a, b), c)
+
+enum TPropertyIdent : LONG {
+#define TABULON_KIND_BEGIN
+#define TABULON_KIND_END
+#define TABULON_PARENT(parent)
+#define TABULON_CHILD(child, dispid)
+#define TABULON_PROPERTY(pos, name, type, caption, size) \
+    TABULON_CAT3(dpt_, TABULON_KIND, name) = tabulon::property_ident(TABULON_OBJECT_TYPE, pos),
+#include "store/kinds/all.inc"
+#undef TABULON_KIND_BEGIN
+#undef TABULON_KIND_END
+#undef TABULON_PARENT
+#undef TABULON_CHILD
+#undef TABULON_PROPERTY
+};
+
 struct IBaseDataObject : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE get_ObjectType(TObjectType* Value) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_ObjectType(TObjectType Value) = 0;
@@ -98,4 +158,169 @@ struct IFields : IDispatch {
 
 protected:
     ~IFields() = default;
+};
+
+// Value types of entity properties as they cross the interfaces.
+#define TABULON_TYPE_Text BSTR
+#define TABULON_TYPE_Integer LONG
+#define TABULON_TYPE_Boolean VARIANT_BOOL
+
+struct IFilterParams : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_Ident(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Ident(LONG Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Operation(TFilterOperation* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Operation(TFilterOperation Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Ship(TFilterShip* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Ship(TFilterShip Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DataValue(VARIANT* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_DataValue(VARIANT Value) = 0;
+
+protected:
+    ~IFilterParams() = default;
+};
+
+struct ISortParams : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_SortType(TSortType* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_SortType(TSortType Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Ident(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Ident(LONG Value) = 0;
+
+protected:
+    ~ISortParams() = default;
+};
+
+namespace tabulon {
+// The members shared by the filter and sort parameter lists, in vtable order.
+template <class Item>
+struct IParamListMembers : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_Count(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Items(LONG Index, Item** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Items(LONG Index, Item* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Add(Item* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Delete(LONG Index) = 0;
+    virtual HRESULT STDMETHODCALLTYPE New(Item** Value) = 0;
+
+protected:
+    ~IParamListMembers() = default;
+};
+}  // namespace tabulon
+
+struct IFilterParamList : tabulon::IParamListMembers<IFilterParams> {
+protected:
+    ~IFilterParamList() = default;
+};
+
+struct ISortParamList : tabulon::IParamListMembers<ISortParams> {
+protected:
+    ~ISortParamList() = default;
+};
+
+struct IIndexList : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_Count(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Items(LONG Index, LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Items(LONG Index, LONG Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Add(LONG Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Delete(LONG Index) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clear() = 0;
+
+protected:
+    ~IIndexList() = default;
+};
+
+struct IIndexList2 : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_Count(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Items(LONG Index, IIndexList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Items(LONG Index, IIndexList* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Add(IIndexList* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE New(IIndexList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Delete(LONG Index) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clear() = 0;
+
+protected:
+    ~IIndexList2() = default;
+};
+
+// Entity interfaces: the value properties (get, put) in table order, the parent property,
+// the child lists, then Cloneto, Fields and ObjectType.
+#define TABULON_KIND_BEGIN struct TABULON_CAT(I, TABULON_KIND) : IDispatch {
+#define TABULON_PROPERTY(pos, name, type, caption, size)                                           \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT(get_, name)(TABULON_TYPE_##type * Value) = 0; \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT(put_, name)(TABULON_TYPE_##type Value) = 0;
+#define TABULON_PARENT(parent)                                                                    \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT(get_, parent)(TABULON_CAT(I, parent) * *Value) = 0; \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT(put_, parent)(TABULON_CAT(I, parent) * Value) = 0;
+#define TABULON_CHILD(child, dispid) \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT3(get_, child, List)(TABULON_CAT3(I, child, List) * *Value) = 0;
+#define TABULON_KIND_END                                                                               \
+    virtual HRESULT STDMETHODCALLTYPE Cloneto(TABULON_CAT(I, TABULON_KIND) * ADest, VARIANT_BOOL ADeepClone) = 0; \
+    virtual HRESULT STDMETHODCALLTYPE get_Fields(IFields** Value) = 0;                                \
+    virtual HRESULT STDMETHODCALLTYPE get_ObjectType(LONG* Value) = 0;                                \
+                                                                                                      \
+protected:                                                                                            \
+    ~TABULON_CAT(I, TABULON_KIND)() = default;                                                        \
+    };
+#include "store/kinds/all.inc"
+#undef TABULON_KIND_BEGIN
+#undef TABULON_KIND_END
+#undef TABULON_PARENT
+#undef TABULON_CHILD
+#undef TABULON_PROPERTY
+
+namespace tabulon {
+// The members shared by every entity list, in vtable order; each list adds its finds.
+template <class Item, class List>
+struct IEntityListMembers : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_Count(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_Items(LONG Index, Item** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE put_Items(LONG Index, Item* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Add(Item* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Delete(LONG Index) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Remove(Item* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Indexof(Item* Value, LONG* RetVal) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Cloneto(List* ADest, VARIANT_BOOL ADeepClone) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clear() = 0;
+    virtual HRESULT STDMETHODCALLTYPE New(Item** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_FilterParamList(IFilterParamList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SortParamList(ISortParamList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FilterBy(IFilterParams* AParams, IIndexList* AIndexList, IIndexList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FiltersBy(IFilterParamList* AParamList, IIndexList* AIndexList,
+                                                IIndexList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SortBy(ISortParams* AParams, IIndexList* AIndexList, IIndexList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SortsBy(ISortParamList* Params, IIndexList* AIndexList, IIndexList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_DefaultIndexList(IIndexList** Value) = 0;
+
+protected:
+    ~IEntityListMembers() = default;
+};
+}  // namespace tabulon
+
+// Entity list interfaces: the shared members, then Findby<Property> per value property.
+#define TABULON_KIND_BEGIN                                  \
+    struct TABULON_CAT3(I, TABULON_KIND, List)              \
+        : tabulon::IEntityListMembers<TABULON_CAT(I, TABULON_KIND), TABULON_CAT3(I, TABULON_KIND, List)> {
+#define TABULON_PROPERTY(pos, name, type, caption, size)                                                \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT(Findby, name)(TABULON_TYPE_##type TABULON_CAT(A, name), \
+                                                               TABULON_CAT(I, TABULON_KIND) * *Ret) = 0;
+#define TABULON_PARENT(parent)
+#define TABULON_CHILD(child, dispid)
+#define TABULON_KIND_END                                   \
+protected:                                                 \
+    ~TABULON_CAT3(I, TABULON_KIND, List)() = default;      \
+    };
+#include "store/kinds/all.inc"
+#undef TABULON_KIND_BEGIN
+#undef TABULON_KIND_END
+#undef TABULON_PARENT
+#undef TABULON_CHILD
+#undef TABULON_PROPERTY
+
+struct ITabulonManager : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE get_SysMapRuleList(ISysMapRuleList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SysModelList(ISysModelList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SysStrategyGrpList(ISysStrategyGrpList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SysTemplateList(ISysTemplateList** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE get_SysTypeDefList(ISysTypeDefList** Value) = 0;
+
+protected:
+    ~ITabulonManager() = default;
 };

@@ -55,8 +55,8 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
-std::string utf16_to_utf8(std::u16string_view text, char32_t unpaired) {
-    std::string out;
+void utf16_to_utf8_into(std::u16string_view text, char32_t unpaired, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
@@ -71,6 +71,11 @@ std::string utf16_to_utf8(std::u16string_view text, char32_t unpaired) {
             append_utf8(out, c);
         }
     }
+}
+
+std::string utf16_to_utf8(std::u16string_view text, char32_t unpaired) {
+    std::string out;
+    utf16_to_utf8_into(text, unpaired, out);
     return out;
 }
 
@@ -250,6 +255,13 @@ std::string AnsiCodec::encode(std::u16string_view text) const {
     }
     sink.convert(cd, nullptr, nullptr);
     return sink.take();
+}
+
+void AnsiCodec::encode(std::u16string_view text, std::string& out) const {
+    if (utf8_)
+        utf16_to_utf8_into(text, U'?', out);
+    else
+        out = encode(text);
 }
 
 std::u16string AnsiCodec::decode(std::string_view bytes) const {

@@ -18,6 +18,8 @@ public:
     bool is_utf8() const { return utf8_; }
     // Characters the code set lacks become '?'.
     std::string encode(std::u16string_view text) const;
+    // The same into out, reusing its storage.
+    void encode(std::u16string_view text, std::string& out) const;
     // Bytes that are not valid in the code set become U+FFFD.
     std::u16string decode(std::string_view bytes) const;
 

@@ -1,6 +1,8 @@
 // Automation strings: length-prefixed UTF-16, allocated by this library for every module.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,18 @@ inline std::u16string_view bstr_view(BSTR s) { return s ? std::u16string_view(s,
 
 // Allocates a BSTR; throws std::bad_alloc when memory runs out.
 VELMORA_COM_API BSTR alloc_bstr(std::u16string_view text);
+
+// A BSTR with static storage, for constant texts passed to methods that only read them.
+template <std::size_t N>
+struct StaticBstr {
+    std::uint32_t bytes;
+    OLECHAR text[N];
+
+    constexpr StaticBstr(const char16_t (&s)[N]) : bytes(static_cast<std::uint32_t>((N - 1) * sizeof(OLECHAR))), text{} {
+        for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
+    }
+    BSTR get() const { return const_cast<BSTR>(text); }
+};
 
 // Owns one BSTR.
 class Bstr {

@@ -84,7 +84,9 @@ HRESULT TFields::get_Fields(LONG Index, IField** Value) {
 
 HRESULT TFields::FieldbyName(BSTR FieldName, IField** Value) {
     return guarded(Value, [&] {
-        if (const std::int32_t* i = index_.lookup(to_ansi(bstr_view(FieldName))))
+        // Looked up on every property access: the key buffer is reused.
+        ansi_codec().encode(bstr_view(FieldName), key_buffer_);
+        if (const std::int32_t* i = index_.lookup(key_buffer_))
             *Value = ComPtr<IField>(items_[*i]).detach();
     });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/com/comptr.h"
@@ -35,6 +36,7 @@ private:
 
     std::vector<velmora::com::ComPtr<IField>> items_;
     TIntHash index_;
+    std::string key_buffer_;
 };
 
 }  // namespace tabulon

@@ -9,6 +9,8 @@
 
 namespace tabulon {
 
+using velmora::com::server::check_call;
+
 // The default interface of a new object of class id; a failure to create is thrown as a
 // nested-call failure, so the operation that needed the object fails with its status.
 template <class I>

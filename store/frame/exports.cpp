@@ -5,6 +5,14 @@
 #include "store/fields/field.h"
 #include "store/fields/fields.h"
 #include "store/frame/base_data_object.h"
+#include "store/lists/lists.h"
+#include "store/manager/manager.h"
+#include "store/params/filter_param_list.h"
+#include "store/params/filter_params.h"
+#include "store/params/index_list.h"
+#include "store/params/index_list2.h"
+#include "store/params/sort_param_list.h"
+#include "store/params/sort_params.h"
 
 namespace tabulon {
 namespace {
@@ -20,8 +28,30 @@ struct ServedClass {
 constexpr ServedClass kServed[] = {
     {ClassId::Field, &factory_of<TField>},
     {ClassId::Fields, &factory_of<TFields>},
+    {ClassId::FilterParams, &factory_of<TFilterParams>},
+    {ClassId::SortParams, &factory_of<TSortParams>},
+    {ClassId::FilterParamList, &factory_of<TFilterParamList>},
+    {ClassId::SortParamList, &factory_of<TSortParamList>},
+    {ClassId::IndexList, &factory_of<TIndexList>},
+    {ClassId::IndexList2, &factory_of<TIndexList2>},
     {ClassId::BaseDataObject, &factory_of<TBaseDataObject>},
+#define TABULON_KIND_BEGIN                                                        \
+    {ClassId::TABULON_KIND, &factory_of<TABULON_CAT(T, TABULON_KIND)>},           \
+        {ClassId::TABULON_CAT(TABULON_KIND, List), &factory_of<TABULON_CAT3(T, TABULON_KIND, List)>},
+#define TABULON_PROPERTY(pos, name, type, caption, size)
+#define TABULON_PARENT(parent)
+#define TABULON_CHILD(child, dispid)
+#define TABULON_KIND_END
+#include "store/kinds/all.inc"
+#undef TABULON_KIND_BEGIN
+#undef TABULON_KIND_END
+#undef TABULON_PARENT
+#undef TABULON_CHILD
+#undef TABULON_PROPERTY
+    {ClassId::TabulonManager, &factory_of<TTabulonManager>},
 };
+
+static_assert(std::size(kServed) == kClassTable.size(), "every class of the type library is served");
 
 const auto kServedIdentities = [] {
     std::array<velmora::com::server::ClassIdentity, std::size(kServed)> ids{};

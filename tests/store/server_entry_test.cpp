@@ -83,11 +83,23 @@ TEST_F(EntryTest, LaterCreationsDoNotReadTheRegistryAgain) {
     registry_->write(saved);
 }
 
-TEST_F(EntryTest, ClassesWithoutBehaviourYetAreNotServed) {
-    ComPtr<IUnknown> manager;
-    EXPECT_EQ(CoCreateInstance(tabulon::CLSID_TabulonManager, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               manager.out_void()),
-              REGDB_E_CLASSNOTREG);
+TEST_F(EntryTest, EveryClassIsServedWithItsDefaultInterface) {
+    const struct {
+        const char* name;
+        CLSID clsid;
+        IID iid;
+    } classes[] = {
+#define TABULON_CLASS(cls, clsid, itf, iid, event_iid) {#cls, tabulon::CLSID_##cls, velmora::com::iid_of<itf>},
+#include "store/frame/classes.def"
+#undef TABULON_CLASS
+    };
+    ASSERT_EQ(std::size(classes), 32u);
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.name);
+        ComPtr<IUnknown> object;
+        ASSERT_EQ(CoCreateInstance(c.clsid, nullptr, CLSCTX_INPROC_SERVER, c.iid, object.out_void()), S_OK);
+        EXPECT_TRUE(object.as<IDispatch>());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "store/views/index_lists.h"
+
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+#include "store/frame/creation.h"
+
+namespace tabulon {
+
+std::vector<LONG> read_entries(IIndexList* list, const char* what) {
+    if (!list) throw std::invalid_argument(std::string("No index list given for ") + what);
+    LONG n = 0;
+    check_call(list->get_Count(&n));
+    std::vector<LONG> entries(static_cast<std::size_t>(std::max<LONG>(n, 0)));
+    for (LONG i = 0; i < n; ++i) check_call(list->get_Items(i, &entries[static_cast<std::size_t>(i)]));
+    return entries;
+}
+
+velmora::com::ComPtr<IIndexList> make_index_list(const std::vector<LONG>& entries) {
+    auto list = create_object<IIndexList>(ClassId::IndexList);
+    for (LONG e : entries) check_call(list->Add(e));
+    return list;
+}
+
+std::vector<LONG> identity_entries(LONG count) {
+    std::vector<LONG> entries(static_cast<std::size_t>(std::max<LONG>(count, 0)));
+    std::iota(entries.begin(), entries.end(), 0);
+    return entries;
+}
+
+}  // namespace tabulon
