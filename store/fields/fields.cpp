@@ -1,5 +1,6 @@
 #include "store/fields/fields.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/com/ansi_text.h"
@@ -33,6 +34,28 @@ LONG TFields::position_of(IField* field) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (items_[i].get() == field) return static_cast<LONG>(i);
     return -1;
+}
+
+// Looked up on every property access. A plain ASCII name is its own key in a UTF-8 code
+// page, so it is hashed and compared without being converted.
+const std::int32_t* TFields::find(std::u16string_view name) {
+    if (ansi_codec().is_utf8()) {
+        std::uint32_t h = 0;
+        bool ascii = true;
+        for (char16_t c : name) {
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+            h = TIntHash::step(h, static_cast<unsigned char>(c));
+        }
+        if (ascii)
+            return index_.find(TIntHash::finish(h), [&](const std::string& key) {
+                return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin());
+            });
+    }
+    ansi_codec().encode(name, key_buffer_);
+    return index_.lookup(key_buffer_);
 }
 
 void TFields::rebuild_index() {
@@ -84,9 +107,7 @@ HRESULT TFields::get_Fields(LONG Index, IField** Value) {
 
 HRESULT TFields::FieldbyName(BSTR FieldName, IField** Value) {
     return guarded(Value, [&] {
-        // Looked up on every property access: the key buffer is reused.
-        ansi_codec().encode(bstr_view(FieldName), key_buffer_);
-        if (const std::int32_t* i = index_.lookup(key_buffer_))
+        if (const std::int32_t* i = find(bstr_view(FieldName)))
             *Value = ComPtr<IField>(items_[*i]).detach();
     });
 }

@@ -33,6 +33,7 @@ private:
     static bool acceptable(IField* field);
     LONG position_of(IField* field) const;
     void rebuild_index();
+    const std::int32_t* find(std::u16string_view name);
 
     std::vector<velmora::com::ComPtr<IField>> items_;
     TIntHash index_;

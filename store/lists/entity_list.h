@@ -11,7 +11,7 @@
 #include "store/frame/creation.h"
 #include "store/kinds/property_table.h"
 #include "store/views/index_lists.h"
-#include "store/views/value_compare.h"
+#include "store/views/value_key.h"
 #include "store/views/views.h"
 
 namespace tabulon {
@@ -99,8 +99,9 @@ protected:
     HRESULT find_by(LONG ident, const VARIANT& value, Item** Ret) {
         return this->guarded(Ret, [&] {
             for (LONG i = 0; i < count(); ++i) entity(i);
+            const ValueKey sought = make_key(velmora::com::Variant(value));
             for (LONG i = 0; i < count(); ++i) {
-                if (compare_values(read(i, ident), value) == 0) {
+                if (compare_keys(make_key(read(i, ident)), sought) == 0) {
                     *Ret = ComPtr<Item>(items_[static_cast<std::size_t>(i)]).detach();
                     return;
                 }

@@ -8,7 +8,7 @@
 
 #include "store/frame/creation.h"
 #include "store/views/index_lists.h"
-#include "store/views/value_compare.h"
+#include "store/views/value_key.h"
 #include "store/views/views.h"
 
 namespace tabulon {
@@ -21,7 +21,8 @@ struct Condition {
     LONG ident = 0;
     TFilterOperation operation = foMore;
     TFilterShip ship = fsAnd;
-    Variant value;
+    ValueKey value;
+    std::string like;  // the value as ANSI text, for foLike
 };
 
 Condition read_condition(IFilterParams* params) {
@@ -30,8 +31,31 @@ Condition read_condition(IFilterParams* params) {
     check_call(params->get_Ident(&c.ident));
     check_call(params->get_Operation(&c.operation));
     check_call(params->get_Ship(&c.ship));
-    check_call(params->get_DataValue(&c.value));
+    Variant value;
+    check_call(params->get_DataValue(&value));
+    c.value = make_key(std::move(value));
+    if (c.operation == foLike) c.like = like_text(c.value);
     return c;
+}
+
+// Whether an entity's value v matches "v <operation> d". An operation outside the
+// enumeration matches nothing.
+bool matches(const ValueKey& v, const Condition& c) {
+    switch (c.operation) {
+        case foMore: return compare_keys(v, c.value) > 0;
+        case foMoreandEqual: return compare_keys(v, c.value) >= 0;
+        case foLess: return compare_keys(v, c.value) < 0;
+        case foLessandEqual: return compare_keys(v, c.value) <= 0;
+        case foEqual: return compare_keys(v, c.value) == 0;
+        case foNotEqual: return compare_keys(v, c.value) != 0;
+        case foLike: {
+            // A contiguous run of bytes; an empty text on either side never matches.
+            if (c.like.empty()) return false;
+            std::string text = like_text(v);
+            return !text.empty() && text.find(c.like) != std::string::npos;
+        }
+    }
+    return false;
 }
 
 void check_position(const EntityValues& values, LONG position) {
@@ -44,7 +68,7 @@ std::vector<LONG> filter_entries(const EntityValues& values, const Condition& c,
     std::vector<LONG> result;
     for (LONG e : entries) {
         check_position(values, e);
-        if (matches(values.read(e, c.ident), c.operation, c.value)) result.push_back(e);
+        if (matches(make_key(values.read(e, c.ident)), c)) result.push_back(e);
     }
     return result;
 }

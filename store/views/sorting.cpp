@@ -5,11 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/com/ansi_text.h"
-#include "platform/com/bstr.h"
 #include "store/frame/creation.h"
 #include "store/views/index_lists.h"
-#include "store/views/value_compare.h"
+#include "store/views/value_key.h"
 #include "store/views/views.h"
 
 namespace tabulon {
@@ -17,42 +15,6 @@ namespace tabulon {
 using namespace velmora::com;
 
 namespace {
-
-// One entity's value under one key, ready for comparison with values of the same property.
-struct Key {
-    enum Kind { Empty, Number, Text, Other } kind = Empty;
-    long long number = 0;
-    std::string text;  // ANSI bytes
-    Variant value;
-};
-
-Key make_key(Variant v) {
-    Key k;
-    switch (v.vt) {
-        case VT_EMPTY: k.kind = Key::Empty; break;
-        case VT_I4: k.kind = Key::Number, k.number = v.lVal; break;
-        case VT_BOOL: k.kind = Key::Number, k.number = v.boolVal ? 1 : 0; break;  // false < true
-        case VT_BSTR: k.kind = Key::Text, k.text = to_ansi(bstr_view(v.bstrVal)); break;
-        default: k.kind = Key::Other; break;
-    }
-    k.value = std::move(v);
-    return k;
-}
-
-int compare_keys(const Key& a, const Key& b) {
-    if (a.kind == b.kind) {
-        switch (a.kind) {
-            case Key::Empty: return 0;
-            case Key::Number: return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-            case Key::Text: {
-                int c = a.text.compare(b.text);  // char_traits<char> compares as unsigned bytes
-                return c < 0 ? -1 : (c > 0 ? 1 : 0);
-            }
-            case Key::Other: break;
-        }
-    }
-    return compare_values(a.value, b.value);
-}
 
 // The values of every entity an entry list names, for one property ident.
 class KeyColumn {
@@ -65,10 +27,10 @@ public:
             if (!read_[e]) keys_[e] = make_key(values.read(e, ident)), read_[e] = true;
         }
     }
-    const Key& operator[](LONG position) const { return keys_[static_cast<std::size_t>(position)]; }
+    const ValueKey& operator[](LONG position) const { return keys_[static_cast<std::size_t>(position)]; }
 
 private:
-    std::vector<Key> keys_;
+    std::vector<ValueKey> keys_;
     std::vector<bool> read_;
 };
 

@@ -101,22 +101,4 @@ int compare_values(const VARIANT& left, const VARIANT& right) {
     return 0;
 }
 
-bool matches(const VARIANT& v, TFilterOperation operation, const VARIANT& d) {
-    switch (operation) {
-        case foMore: return compare_values(v, d) > 0;
-        case foMoreandEqual: return compare_values(v, d) >= 0;
-        case foLess: return compare_values(v, d) < 0;
-        case foLessandEqual: return compare_values(v, d) <= 0;
-        case foEqual: return compare_values(v, d) == 0;
-        case foNotEqual: return compare_values(v, d) != 0;
-        case foLike: {
-            // A contiguous run of bytes; Null reads as empty text, and empty never matches.
-            if (v.vt == VT_NULL || d.vt == VT_NULL) return false;
-            std::string text = ansi_text(v), part = ansi_text(d);
-            return !text.empty() && !part.empty() && text.find(part) != std::string::npos;
-        }
-    }
-    return false;
-}
-
 }  // namespace tabulon

@@ -12,8 +12,4 @@ namespace tabulon {
 // Negative, zero or positive as left is less than, equal to or greater than right.
 int compare_values(const VARIANT& left, const VARIANT& right);
 
-// Whether an entity's value v matches the condition "v <operation> d". An operation
-// outside the enumeration matches nothing.
-bool matches(const VARIANT& v, TFilterOperation operation, const VARIANT& d);
-
 }  // namespace tabulon

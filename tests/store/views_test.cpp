@@ -1,6 +1,7 @@
 // Filtered and sorted views of entity lists: the comparison of every pair of value kinds,
 // foLike, conditions joined from left to right, the quicksort's order of equal keys,
 // multi-key sorts and the failures of all four operations.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,7 +212,7 @@ TEST_F(ViewsTest, LikeLooksForARunOfBytesWithItsLetterCase) {
         {"empty text", dpt_SysObjectObjectName, Variant::from_text(u""), {}},
         {"empty", dpt_SysObjectObjectName, Variant(), {}},
         {"integers as text", dpt_SysObjectDiagram_Left, Variant::from_text(u"12"), {0, 3}},
-        {"an integer value", dpt_SysObjectDiagram_Left, Variant::from_int32(2), {0, 3}},
+        {"an integer value", dpt_SysObjectDiagram_Left, Variant::from_int32(11), {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
