@@ -1,8 +1,5 @@
 // Property-style access to fields and field creation through the class-creation service,
 // each beside plain C++ doing the same work.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/private_registry.h"
 #include "platform/com/bstr.h"
 #include "platform/com/loader.h"
 #include "store/tabulon.h"
@@ -128,20 +126,12 @@ BENCHMARK(Plain_map_Read<false>)->Name("Plain_map_integer");
 BENCHMARK(Create_Field);
 BENCHMARK(Plain_new_struct);
 
-// Registers the data store into a private registry file for this run.
-bool register_store() {
-    auto dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("VELMORA_REGISTRY", (dir / "registry.reg").c_str(), 1);
-    void* lib = dlopen(TABULON_LIBRARY, RTLD_NOW);
-    auto reg = lib ? reinterpret_cast<HRESULT (*)()>(dlsym(lib, "DllRegisterServer")) : nullptr;
-    return reg && reg() == S_OK;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!register_store()) {
+    velmora::bench::PrivateRegistry registry(TABULON_LIBRARY);
+    if (!registry.ok()) {
         std::fprintf(stderr, "could not register %s\n", TABULON_LIBRARY);
         return 1;
     }
@@ -151,7 +141,6 @@ int main(int argc, char** argv) {
     reporter.print_ratios({{"FieldbyName_AsString", "Plain_map_string"},
                            {"FieldbyName_AsInteger", "Plain_map_integer"},
                            {"Create_Field", "Plain_new_struct"}});
-    std::filesystem::remove_all(std::filesystem::path(std::getenv("VELMORA_REGISTRY")).parent_path());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,6 @@
 // Views and clones on a large meta-model: FiltersBy with three conditions, SortsBy with two
 // keys (beside std::sort of the same values), Findby of the last entity, and a deep Cloneto
 // of a model with 2,000 objects of 20 properties each.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/private_registry.h"
 #include "platform/com/bstr.h"
 #include "platform/com/loader.h"
 #include "platform/com/variant.h"
@@ -101,19 +99,12 @@ ComPtr<ISysModel> make_model() {
     return model;
 }
 
-bool register_store() {
-    auto dir = std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    setenv("VELMORA_REGISTRY", (dir / "registry.reg").c_str(), 1);
-    void* lib = dlopen(TABULON_LIBRARY, RTLD_NOW);
-    auto reg = lib ? reinterpret_cast<HRESULT (*)()>(dlsym(lib, "DllRegisterServer")) : nullptr;
-    return reg && reg() == S_OK;
-}
 
 }  // namespace
 
 int main() {
-    if (!register_store()) {
+    velmora::bench::PrivateRegistry registry(TABULON_LIBRARY);
+    if (!registry.ok()) {
         std::fprintf(stderr, "could not register %s\n", TABULON_LIBRARY);
         return 1;
     }
@@ -174,6 +165,5 @@ int main() {
                 sort, plain_sort, sort / plain_sort);
     std::printf("FindbySysObjectID of the last:    %9.1f ms\n", find);
     std::printf("Cloneto deep, 2,000 x 20:         %9.1f ms\n", clone);
-    std::filesystem::remove_all(std::filesystem::path(std::getenv("VELMORA_REGISTRY")).parent_path());
     return 0;
 }

@@ -106,11 +106,6 @@ enum TPropertyIdent : LONG {
 #define TABULON_PROPERTY(pos, name, type, caption, size) \
     TABULON_CAT3(dpt_, TABULON_KIND, name) = tabulon::property_ident(TABULON_OBJECT_TYPE, pos),
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 };
 
 struct IBaseDataObject : IDispatch {
@@ -260,11 +255,6 @@ protected:                                                                      
     ~TABULON_CAT(I, TABULON_KIND)() = default;                                                        \
     };
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 
 namespace tabulon {
 // The members shared by every entity list, in vtable order; each list adds its finds.
@@ -308,11 +298,6 @@ protected:                                                 \
     ~TABULON_CAT3(I, TABULON_KIND, List)() = default;      \
     };
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 
 struct ITabulonManager : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE get_SysMapRuleList(ISysMapRuleList** Value) = 0;

@@ -25,11 +25,6 @@ using namespace velmora::com::dispatch;
     return table;                                         \
     }
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 
 // Properties: name, type, caption, field size, ident, position and reader.
 #define TABULON_KIND_BEGIN                                                              \
@@ -47,11 +42,6 @@ using namespace velmora::com::dispatch;
     return table;        \
     }
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 
 // The tables match the kinds' descriptions.
 static_assert(dpt_SysObjectDiagram_Brush_Style == 1300010);

@@ -43,11 +43,6 @@ constexpr ServedClass kServed[] = {
 #define TABULON_CHILD(child, dispid)
 #define TABULON_KIND_END
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
     {ClassId::TabulonManager, &factory_of<TTabulonManager>},
 };
 

@@ -50,11 +50,6 @@ namespace tabulon {
 #define TABULON_CHILD(child, dispid)
 #define TABULON_KIND_END ;
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 
 static_assert(property_count_SysForeign == 24 && property_count_SysMapRule == 14 && property_count_SysModel == 4 &&
               property_count_SysObject == 27 && property_count_SysProperty == 9 &&

@@ -35,10 +35,5 @@ using namespace velmora::com::dispatch;
     return table;        \
     }
 #include "store/kinds/all.inc"
-#undef TABULON_KIND_BEGIN
-#undef TABULON_KIND_END
-#undef TABULON_PARENT
-#undef TABULON_CHILD
-#undef TABULON_PROPERTY
 
 }  // namespace tabulon
