@@ -25,10 +25,10 @@ public:
         fields_ = create_object<IFields>(ClassId::Fields);
         for (const PropertyInfo<Interface>& p : Derived::properties()) {
             auto field = create_object<IField>(ClassId::Field);
-            check_call(field->put_FieldName(velmora::com::Bstr(p.name).get()));
+            check_call(field->put_FieldName(p.name));
             check_call(field->put_FieldType(field_type(p.type)));
             check_call(field->put_DataSize(p.size));
-            check_call(field->put_DisplayName(velmora::com::Bstr(p.caption).get()));
+            check_call(field->put_DisplayName(p.caption));
             check_call(fields_->Add(field.get()));
         }
         for (int i = 0; i < child_count_; ++i) children_[i]->create();

@@ -31,9 +31,10 @@ using namespace velmora::com::dispatch;
     std::span<const PropertyInfo<TABULON_CAT(I, TABULON_KIND)>> TABULON_CAT(T, TABULON_KIND)::properties() { \
         using Self = TABULON_CAT(I, TABULON_KIND);                                      \
         static const PropertyInfo<Self> table[] = {
-#define TABULON_PROPERTY(pos, name, type, caption, size)                                                   \
-    {u"" #name, ValueType::type, caption, size, TABULON_CAT3(dpt_, TABULON_KIND, name), pos,              \
-     &read_property<&Self::TABULON_CAT(get_, name)>},
+#define TABULON_STATIC_BSTR(text) [] { static constexpr velmora::com::StaticBstr s{text}; return s.get(); }()
+#define TABULON_PROPERTY(pos, name, type, caption, size)                                                     \
+    {TABULON_STATIC_BSTR(u"" #name), ValueType::type, TABULON_STATIC_BSTR(caption), size,                    \
+     TABULON_CAT3(dpt_, TABULON_KIND, name), pos, &read_property<&Self::TABULON_CAT(get_, name)>},
 #define TABULON_PARENT(parent)
 #define TABULON_CHILD(child, dispid)
 #define TABULON_KIND_END \

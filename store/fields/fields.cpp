@@ -20,13 +20,14 @@ std::string name_key(IField* field) {
 
 }  // namespace
 
-bool TFields::acceptable(IField* field) {
+bool TFields::acceptable(IField* field, Bstr* name_out) {
     if (!field) return false;
     Bstr name;
     check_call(field->get_FieldName(name.out()));
     if (name.view().empty()) return false;
     TFieldType type = ftUnknown;
     check_call(field->get_FieldType(&type));
+    if (name_out) *name_out = std::move(name);
     return type != ftUnknown;
 }
 
@@ -65,8 +66,9 @@ void TFields::rebuild_index() {
 
 HRESULT TFields::Add(IField* Value) {
     return guarded([&] {
-        if (!acceptable(Value)) return;
-        std::string key = name_key(Value);
+        Bstr name;
+        if (!acceptable(Value, &name)) return;
+        std::string key = to_ansi(name.view());
         if (index_.contains(key)) return;
         items_.emplace_back(Value);
         index_.set(key, static_cast<std::int32_t>(items_.size() - 1));

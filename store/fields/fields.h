@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/bstr.h"
 #include "platform/com/comptr.h"
 #include "store/fields/int_hash.h"
 #include "store/frame/base_auto_object.h"
@@ -30,7 +31,8 @@ public:
 
 private:
     // Not null, with a name and a known type.
-    static bool acceptable(IField* field);
+    // name_out receives the field's name when it is acceptable.
+    static bool acceptable(IField* field, velmora::com::Bstr* name_out = nullptr);
     LONG position_of(IField* field) const;
     void rebuild_index();
     const std::int32_t* find(std::u16string_view name);

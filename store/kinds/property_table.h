@@ -13,9 +13,9 @@ enum class ValueType { Text, Integer, Boolean };
 
 template <class Entity>
 struct PropertyInfo {
-    const char16_t* name;
+    BSTR name;  // static BSTRs: passed to methods that only read them
     ValueType type;
-    const char16_t* caption;
+    BSTR caption;
     LONG size;
     LONG ident;
     LONG position;
