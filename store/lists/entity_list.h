@@ -51,11 +51,16 @@ public:
     HRESULT STDMETHODCALLTYPE Cloneto(Interface* ADest, VARIANT_BOOL ADeepClone) override {
         return this->guarded([&] {
             if (!ADest) throw std::invalid_argument("Cloneto needs a destination list");
+            // The sources are taken before ADest is emptied, so a list cloned into itself
+            // ends with copies of its entities instead of losing them.
+            const std::vector<ComPtr<Item>> sources = items_;
             check_call(ADest->Clear());
-            for (std::size_t i = 0; i < items_.size(); ++i) {
+            for (std::size_t i = 0; i < sources.size(); ++i) {
                 auto clone = create_object<Item>(ItemId);
                 check_call(ADest->Add(clone.get()));
-                check_call(entity(static_cast<LONG>(i))->Cloneto(clone.get(), ADeepClone));
+                Item* source = sources[i].get();
+                if (!source) throw std::runtime_error("The list holds no entity at position " + std::to_string(i));
+                check_call(source->Cloneto(clone.get(), ADeepClone));
             }
         });
     }

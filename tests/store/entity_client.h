@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/com/ansi_text.h"
+#include "platform/com/guid.h"
 #include "platform/com/variant.h"
 #include "tests/store/tabulon_client.h"
 
@@ -67,6 +68,30 @@ inline Failure last_failure() {
 inline std::u16string out_of_bounds(LONG index) {
     return u"List index out of bounds (" + velmora::com::from_utf8(std::to_string(index)) + u")";
 }
+
+// While it lives, one class reads as not registered.
+class HiddenClass {
+public:
+    HiddenClass(const TempRegistry& registry, const CLSID& clsid) : registry_(registry), saved_(registry.text()) {
+        const std::string id = velmora::com::guid_string(clsid);
+        std::string text = saved_;
+        for (auto p = text.find(id); p != std::string::npos; p = text.find(id, p))
+            text.replace(p, id.size(), "{00000000-0000-0000-0000-000000000001}");
+        EXPECT_NE(text, saved_);
+        registry_.write(text);
+        refresh_class_cache();
+    }
+    HiddenClass(const HiddenClass&) = delete;
+    HiddenClass& operator=(const HiddenClass&) = delete;
+    ~HiddenClass() {
+        registry_.write(saved_);
+        refresh_class_cache();
+    }
+
+private:
+    const TempRegistry& registry_;
+    std::string saved_;
+};
 
 inline ComPtr<IIndexList> index_list(const std::vector<LONG>& entries) {
     auto list = make<IIndexList>(tabulon::CLSID_IndexList);

@@ -182,6 +182,15 @@ TEST_F(EntityListTest, ClonetoFailuresKeepWhatWasDone) {
     EXPECT_EQ(text(at(dest.get(), 1).get(), &ISysObject::get_ObjectName), u"");
 }
 
+TEST_F(EntityListTest, CloningIntoItselfKeepsCopiesOfTheEntities) {
+    auto a = add_object(u"a"), b = add_object(u"b");
+    ASSERT_EQ(objects->Cloneto(objects.get(), VARIANT_TRUE), S_OK);
+    ASSERT_EQ(value_of(objects.get(), &ISysObjectList::get_Count), 2);
+    EXPECT_NE(at(objects.get(), 0), a);
+    EXPECT_EQ(text(at(objects.get(), 0).get(), &ISysObject::get_ObjectName), u"a");
+    EXPECT_EQ(text(at(objects.get(), 1).get(), &ISysObject::get_ObjectName), u"b");
+}
+
 TEST_F(EntityListTest, FindbyGivesTheFirstEntityWithAnEqualValue) {
     ComPtr<ISysObject> found;
     // An empty list finds nothing and succeeds.

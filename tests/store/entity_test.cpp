@@ -406,6 +406,31 @@ TEST_F(EntityTest, DeepCloneFillsTheForeignKeysBeforeTheObjects) {
     EXPECT_EQ(at(other_objects.get(), 0), untouched);
 }
 
+TEST_F(EntityTest, FailedCreationStopsADeepCloneWithItsOwnStatus) {
+    auto source = sample_model();
+    auto dest = make<ISysModel>(tabulon::CLSID_SysModel);
+    {
+        HiddenClass hidden(*registry_, tabulon::CLSID_SysProperty);
+        EXPECT_EQ(source->Cloneto(dest.get(), VARIANT_TRUE), REGDB_E_CLASSNOTREG);
+        Failure failure = last_failure();
+        EXPECT_EQ(failure.source, u"Tabulon.SysModel");
+        EXPECT_EQ(failure.iid, velmora::com::iid_of<ISysModel>);
+    }
+    // The values, the foreign keys and the first object were copied before the first property.
+    EXPECT_EQ(values(dest.get()), values(source.get()));
+    ComPtr<ISysForeignList> foreigns;
+    ComPtr<ISysObjectList> objects, source_objects;
+    dest->get_SysForeignList(foreigns.out());
+    dest->get_SysObjectList(objects.out());
+    source->get_SysObjectList(source_objects.out());
+    EXPECT_EQ(value_of(foreigns.get(), &ISysForeignList::get_Count), 2);
+    ASSERT_EQ(value_of(objects.get(), &ISysObjectList::get_Count), 1);
+    EXPECT_EQ(values(at(objects.get(), 0).get()), values(at(source_objects.get(), 0).get()));
+    ComPtr<ISysPropertyList> properties;
+    at(objects.get(), 0)->get_SysPropertyList(properties.out());
+    EXPECT_EQ(value_of(properties.get(), &ISysPropertyList::get_Count), 0);
+}
+
 TEST_F(EntityTest, CloneWithoutDestinationFailsAndChangesNothing) {
     auto source = sample_model();
     const auto before = values(source.get());

@@ -143,25 +143,18 @@ TEST_F(ManagerTest, ReleasingTheManagerFreesTheWholeTree) {
 }
 
 TEST_F(ManagerTest, ManagerIsNotMadeWhenOneOfItsListsCannotBe) {
-    const std::string saved = registry_->text();
-    std::string broken = saved;
-    const std::string models = "9AB90FDD-7834-4437-AE2F-A28B8326F59C";  // SysModelList
-    for (auto p = broken.find(models); p != std::string::npos; p = broken.find(models, p))
-        broken.replace(p, models.size(), "00000000-0000-0000-0000-000000000001");
-    ASSERT_NE(broken, saved);
-    registry_->write(broken);
-    refresh_class_cache();
-
-    ITabulonManager* manager = reinterpret_cast<ITabulonManager*>(0x1);
-    EXPECT_EQ(CoCreateInstance(tabulon::CLSID_TabulonManager, nullptr, CLSCTX_INPROC_SERVER,
-                               velmora::com::iid_of<ITabulonManager>, reinterpret_cast<void**>(&manager)),
-              REGDB_E_CLASSNOTREG);
-    EXPECT_EQ(manager, nullptr);
-    last_failure();
-    registry_->write(saved);
-    refresh_class_cache();
+    {
+        HiddenClass hidden(*registry_, tabulon::CLSID_SysModelList);
+        ITabulonManager* manager = reinterpret_cast<ITabulonManager*>(0x1);
+        EXPECT_EQ(CoCreateInstance(tabulon::CLSID_TabulonManager, nullptr, CLSCTX_INPROC_SERVER,
+                                   velmora::com::iid_of<ITabulonManager>, reinterpret_cast<void**>(&manager)),
+                  REGDB_E_CLASSNOTREG);
+        EXPECT_EQ(manager, nullptr);
+        last_failure();
+    }
     // The half-made manager and the list it had made are gone.
     EXPECT_EQ(can_unload(), S_OK);
+    EXPECT_TRUE(make<ITabulonManager>(tabulon::CLSID_TabulonManager));
 }
 
 TEST_F(ManagerTest, ParentLinkKeepsParentAndChildAliveUntilCleared) {

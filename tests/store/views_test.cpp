@@ -31,25 +31,25 @@ protected:
     // The entries of a view, or nullopt when it failed (its failure then in `failure`).
     template <class List>
     std::optional<Entries> filter(List* list, IFilterParams* params, IIndexList* input = nullptr) {
-        return result(list, list->FilterBy(params, input ? input : identity(list).get(), out.out()));
+        return result(list->FilterBy(params, input ? input : identity(list).get(), out.out()));
     }
     template <class List>
     std::optional<Entries> filters(List* list, std::initializer_list<ComPtr<IFilterParams>> conditions,
                                    IIndexList* input = nullptr) {
         auto params = make<IFilterParamList>(tabulon::CLSID_FilterParamList);
         for (const auto& c : conditions) params->Add(c.get());
-        return result(list, list->FiltersBy(params.get(), input ? input : identity(list).get(), out.out()));
+        return result(list->FiltersBy(params.get(), input ? input : identity(list).get(), out.out()));
     }
     template <class List>
     std::optional<Entries> sort(List* list, LONG ident, TSortType type, IIndexList* input = nullptr) {
-        return result(list, list->SortBy(sort_key(ident, type).get(), input ? input : identity(list).get(), out.out()));
+        return result(list->SortBy(sort_key(ident, type).get(), input ? input : identity(list).get(), out.out()));
     }
     template <class List>
     std::optional<Entries> sorts(List* list, std::initializer_list<ComPtr<ISortParams>> keys,
                                  IIndexList* input = nullptr) {
         auto params = make<ISortParamList>(tabulon::CLSID_SortParamList);
         for (const auto& k : keys) params->Add(k.get());
-        return result(list, list->SortsBy(params.get(), input ? input : identity(list).get(), out.out()));
+        return result(list->SortsBy(params.get(), input ? input : identity(list).get(), out.out()));
     }
 
     template <class List>
@@ -59,8 +59,7 @@ protected:
         return all;
     }
 
-    template <class List>
-    std::optional<Entries> result(List*, HRESULT hr) {
+    std::optional<Entries> result(HRESULT hr) {
         if (FAILED(hr)) {
             EXPECT_EQ(hr, E_UNEXPECTED);
             EXPECT_FALSE(out);  // no partial result
@@ -198,6 +197,7 @@ TEST_F(ViewsTest, EveryPairOfValueKindsComparesByItsRule) {
 TEST_F(ViewsTest, LikeLooksForARunOfBytesWithItsLetterCase) {
     auto list = objects_named({u"xaby", u"xABy", u"", u"名称表", u"ab"});
     for (LONG i = 0; i < 5; ++i) at(list.get(), i)->put_Diagram_Left(i == 0 ? 112 : i == 3 ? 12 : i);
+    at(list.get(), 1)->put_Diagram_Font_Style_fsBold(VARIANT_TRUE);
     const struct {
         const char* what;
         LONG ident;
@@ -213,6 +213,7 @@ TEST_F(ViewsTest, LikeLooksForARunOfBytesWithItsLetterCase) {
         {"empty", dpt_SysObjectObjectName, Variant(), {}},
         {"integers as text", dpt_SysObjectDiagram_Left, Variant::from_text(u"12"), {0, 3}},
         {"an integer value", dpt_SysObjectDiagram_Left, Variant::from_int32(11), {0}},
+        {"booleans as True and False", dpt_SysObjectDiagram_Font_Style_fsBold, Variant::from_text(u"rue"), {1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
