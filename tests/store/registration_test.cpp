@@ -50,9 +50,12 @@ TEST(Registration, WritesTheKeysOfEveryServedClassAndRemovesThem) {
     const struct {
         const char* name;
         CLSID clsid;
-    } served[] = {{"Field", tabulon::CLSID_Field},
-                  {"Fields", tabulon::CLSID_Fields},
-                  {"BaseDataObject", tabulon::CLSID_BaseDataObject}};
+    } served[] = {
+#define TABULON_CLASS(cls, clsid, itf, iid, event_iid) {#cls, tabulon::CLSID_##cls},
+#include "store/frame/classes.def"
+#undef TABULON_CLASS
+    };
+    ASSERT_EQ(std::size(served), 32u);
     for (const auto& c : served) {
         SCOPED_TRACE(c.name);
         const std::string id = velmora::com::guid_string(c.clsid);
