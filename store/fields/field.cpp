@@ -107,10 +107,10 @@ Variant TField::read_variant() const {
 }
 
 HRESULT TField::get_FieldName(BSTR* Value) {
-    return guarded(Value, [&] { *Value = give_text(field_name_); });
+    return guarded(Value, [&] { *Value = give_text(field_name_.view()); });
 }
 HRESULT TField::put_FieldName(BSTR Value) {
-    return guarded([&] { field_name_ = bstr_view(Value); });
+    return guarded([&] { field_name_ = InternedText(bstr_view(Value)); });
 }
 HRESULT TField::get_DataSize(LONG* Value) {
     return guarded(Value, [&] { *Value = data_size_; });
@@ -125,10 +125,10 @@ HRESULT TField::put_FieldType(TFieldType Value) {
     return guarded([&] { field_type_ = Value; });
 }
 HRESULT TField::get_DisplayName(BSTR* Value) {
-    return guarded(Value, [&] { *Value = give_text(display_name_); });
+    return guarded(Value, [&] { *Value = give_text(display_name_.view()); });
 }
 HRESULT TField::put_DisplayName(BSTR Value) {
-    return guarded([&] { display_name_ = bstr_view(Value); });
+    return guarded([&] { display_name_ = InternedText(bstr_view(Value)); });
 }
 
 HRESULT TField::get_AsInteger(LONG* Value) {

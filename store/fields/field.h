@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/com/variant.h"
+#include "store/fields/interned_text.h"
 #include "store/frame/base_auto_object.h"
 
 namespace tabulon {
@@ -48,10 +49,10 @@ private:
     DATE read_datetime() const;
     velmora::com::Variant read_variant() const;
 
-    std::u16string field_name_;
+    InternedText field_name_;
     std::int32_t data_size_ = 0;
     TFieldType field_type_ = ftUnknown;
-    std::u16string display_name_;
+    InternedText display_name_;
     std::int32_t integer_value_ = 0;
     std::u16string text_value_;
     std::uint8_t boolean_value_ = 0;

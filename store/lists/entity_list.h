@@ -134,8 +134,13 @@ private:
     LONG count() const override { return static_cast<LONG>(items_.size()); }
 
     velmora::com::Variant read(LONG position, LONG ident) const override {
+        // Views read one ident for many positions in a row: remember its property.
+        if (ident != last_ident_) {
+            last_property_ = find_property(ItemClass::properties(), ident);
+            last_ident_ = ident;
+        }
         velmora::com::Variant v;
-        if (const auto* p = find_property(ItemClass::properties(), ident)) check_call(p->read(entity(position), &v));
+        if (last_property_) check_call(last_property_->read(entity(position), &v));
         return v;
     }
 
@@ -160,6 +165,8 @@ private:
     std::vector<ComPtr<Item>> items_;
     ComPtr<IFilterParamList> filters_;
     ComPtr<ISortParamList> sorts_;
+    mutable LONG last_ident_ = 0;
+    mutable const PropertyInfo<Item>* last_property_ = find_property(ItemClass::properties(), 0);
 };
 
 }  // namespace tabulon
