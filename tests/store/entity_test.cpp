@@ -298,43 +298,47 @@ TEST_F(EntityTest, DeepCloneOfAnObjectGivesNewPropertiesWithoutParent) {
 
 // Compares two models value by value, down the whole tree, and checks that the second one
 // holds only its own entities.
+// Each entity of the clone list is a new entity with the source entity's values, in the
+// same order; check_child compares what lies below each pair.
+template <class List, class Check>
+void expect_cloned_list(List* source, List* clone, const Check& check_child) {
+    LONG n = value_of(source, &List::get_Count);
+    ASSERT_EQ(value_of(clone, &List::get_Count), n);
+    for (LONG i = 0; i < n; ++i) {
+        auto a = at(source, i), b = at(clone, i);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(values(b.get()), values(a.get()));
+        check_child(a.get(), b.get());
+    }
+}
+
+template <class Entity, class List>
+void expect_cloned_children(Entity* source, Entity* clone, HRESULT (Entity::*get_list)(List**), const auto& check_child) {
+    ComPtr<List> a, b;
+    (source->*get_list)(a.out());
+    (clone->*get_list)(b.out());
+    expect_cloned_list(a.get(), b.get(), check_child);
+}
+
+// Clones carry no parent.
+template <class Entity, class Parent>
+void expect_no_parent(Entity* entity, HRESULT (Entity::*get_parent)(Parent**)) {
+    ComPtr<Parent> parent;
+    (entity->*get_parent)(parent.out());
+    EXPECT_FALSE(parent);
+}
+
 void expect_same_model(ISysModel* source, ISysModel* clone) {
     EXPECT_EQ(values(clone), values(source));
-    ComPtr<ISysForeignList> source_foreigns, clone_foreigns;
-    source->get_SysForeignList(source_foreigns.out());
-    clone->get_SysForeignList(clone_foreigns.out());
-    LONG n = value_of(source_foreigns.get(), &ISysForeignList::get_Count);
-    ASSERT_EQ(value_of(clone_foreigns.get(), &ISysForeignList::get_Count), n);
-    for (LONG i = 0; i < n; ++i) {
-        auto a = at(source_foreigns.get(), i), b = at(clone_foreigns.get(), i);
-        EXPECT_NE(a, b);
-        EXPECT_EQ(values(b.get()), values(a.get()));
-        ComPtr<ISysModel> parent;
-        b->get_SysModel(parent.out());
-        EXPECT_FALSE(parent);
-    }
-    ComPtr<ISysObjectList> source_objects, clone_objects;
-    source->get_SysObjectList(source_objects.out());
-    clone->get_SysObjectList(clone_objects.out());
-    n = value_of(source_objects.get(), &ISysObjectList::get_Count);
-    ASSERT_EQ(value_of(clone_objects.get(), &ISysObjectList::get_Count), n);
-    for (LONG i = 0; i < n; ++i) {
-        auto a = at(source_objects.get(), i), b = at(clone_objects.get(), i);
-        EXPECT_NE(a, b);
-        EXPECT_EQ(values(b.get()), values(a.get()));
-        ComPtr<ISysModel> parent;
-        b->get_SysModel(parent.out());
-        EXPECT_FALSE(parent);
-        ComPtr<ISysPropertyList> pa, pb;
-        a->get_SysPropertyList(pa.out());
-        b->get_SysPropertyList(pb.out());
-        LONG m = value_of(pa.get(), &ISysPropertyList::get_Count);
-        ASSERT_EQ(value_of(pb.get(), &ISysPropertyList::get_Count), m);
-        for (LONG j = 0; j < m; ++j) {
-            EXPECT_NE(at(pa.get(), j), at(pb.get(), j));
-            EXPECT_EQ(values(at(pb.get(), j).get()), values(at(pa.get(), j).get()));
-        }
-    }
+    expect_cloned_children(source, clone, &ISysModel::get_SysForeignList, [](ISysForeign*, ISysForeign* b) {
+        expect_no_parent(b, &ISysForeign::get_SysModel);
+    });
+    expect_cloned_children(source, clone, &ISysModel::get_SysObjectList, [](ISysObject* a, ISysObject* b) {
+        expect_no_parent(b, &ISysObject::get_SysModel);
+        expect_cloned_children(a, b, &ISysObject::get_SysPropertyList, [](ISysProperty*, ISysProperty* q) {
+            expect_no_parent(q, &ISysProperty::get_SysObject);
+        });
+    });
 }
 
 // A model with two foreign keys and two objects of two properties each.
