@@ -22,7 +22,12 @@ BSTR give_text(std::u16string_view s) { return alloc_bstr(s); }
 
 }  // namespace
 
-TField::TField() : created_(std::chrono::system_clock::now()), variant_value_(Variant::null()) {}
+TField::TField() : created_(std::chrono::system_clock::now()) {}
+
+const Variant& TField::variant_slot() const {
+    static const Variant* null = new Variant(Variant::null());
+    return variant_value_ ? *variant_value_ : *null;
+}
 
 std::int32_t TField::read_integer() const {
     switch (field_type_) {
@@ -35,7 +40,7 @@ std::int32_t TField::read_integer() const {
             return *r;
         }
         case ftBoolean: return read_boolean() ? -1 : 0;
-        case ftVariant: return variant_value_.to_int32();
+        case ftVariant: return variant_slot().to_int32();
         default: return 0;
     }
 }
@@ -47,7 +52,7 @@ std::u16string TField::read_string() const {
         case ftFloat: return from_ansi(format_double(read_float()));
         case ftDatetime: return from_ansi(format_date(read_datetime()));
         case ftBoolean: return read_boolean() ? u"-1" : u"0";
-        case ftVariant: return variant_value_.to_text();
+        case ftVariant: return variant_slot().to_text();
         default: return {};
     }
 }
@@ -63,7 +68,7 @@ bool TField::read_boolean() const {
             return *r != 0;
         }
         case ftBoolean: return boolean_value_ != 0;
-        case ftVariant: return variant_value_.to_bool();
+        case ftVariant: return variant_slot().to_bool();
         default: return false;
     }
 }
@@ -75,7 +80,7 @@ double TField::read_float() const {
         case ftFloat: return float_value_;
         case ftDatetime: return read_datetime();
         case ftBoolean: return boolean_value_ ? -1.0 : 0.0;
-        case ftVariant: return variant_value_.to_double();
+        case ftVariant: return variant_slot().to_double();
         default: return 0.0;
     }
 }
@@ -88,8 +93,8 @@ DATE TField::read_datetime() const {
             return d ? *d : now_as_date();
         }
         case ftFloat: return read_float();
-        case ftDatetime: return datetime_value_ ? *datetime_value_ : local_ole_date(created_);
-        case ftVariant: return variant_value_.to_date();
+        case ftDatetime: return datetime_written_ ? datetime_value_ : local_ole_date(created_);
+        case ftVariant: return variant_slot().to_date();
         default: return now_as_date();
     }
 }
@@ -101,7 +106,7 @@ Variant TField::read_variant() const {
         case ftFloat: return Variant::from_double(float_value_);
         case ftDatetime: return Variant::from_date(read_datetime());
         case ftBoolean: return Variant::from_bool(boolean_value_ != 0);
-        case ftVariant: return variant_value_;
+        case ftVariant: return variant_slot();
         default: return Variant::null();
     }
 }
@@ -169,7 +174,10 @@ HRESULT TField::get_AsDatetime(DATE* Value) {
     });
 }
 HRESULT TField::put_AsDatetime(DATE Value) {
-    return guarded([&] { datetime_value_ = Value; });
+    return guarded([&] {
+        datetime_value_ = Value;
+        datetime_written_ = true;
+    });
 }
 HRESULT TField::get_AsBoolean(VARIANT_BOOL* Value) {
     return guarded(Value, [&] {
@@ -195,7 +203,7 @@ HRESULT TField::put_AsVariant(VARIANT Value) {
         Variant copy;
         if (HRESULT hr = VariantCopyInd(&copy, &Value); FAILED(hr))
             throw ConversionError(Value.vt, Value.vt & ~VT_BYREF, hr);
-        variant_value_ = std::move(copy);
+        variant_value_ = std::make_unique<Variant>(std::move(copy));
     });
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <chrono>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -48,6 +48,7 @@ private:
     double read_float() const;
     DATE read_datetime() const;
     velmora::com::Variant read_variant() const;
+    const velmora::com::Variant& variant_slot() const;
 
     InternedText field_name_;
     std::int32_t data_size_ = 0;
@@ -56,12 +57,14 @@ private:
     std::int32_t integer_value_ = 0;
     std::u16string text_value_;
     std::uint8_t boolean_value_ = 0;
-    double float_value_ = 0.0;
     // Until first written, the date-time slot holds the creation moment, converted to a
     // local date and time only when read (the conversion is far dearer than the clock).
+    bool datetime_written_ = false;
+    double float_value_ = 0.0;
     std::chrono::system_clock::time_point created_;
-    std::optional<DATE> datetime_value_;
-    velmora::com::Variant variant_value_;
+    DATE datetime_value_ = 0;
+    // Null until written; few fields ever hold a variant.
+    std::unique_ptr<velmora::com::Variant> variant_value_;
 };
 
 }  // namespace tabulon

@@ -39,7 +39,7 @@ LONG TFields::position_of(IField* field) const {
 
 // Looked up on every property access. A plain ASCII name is its own key in a UTF-8 code
 // page, so it is hashed and compared without being converted.
-const std::int32_t* TFields::find(std::u16string_view name) {
+const TFields::Slot* TFields::find(std::u16string_view name) {
     if (ansi_codec().is_utf8()) {
         std::uint32_t h = 0;
         bool ascii = true;
@@ -48,10 +48,10 @@ const std::int32_t* TFields::find(std::u16string_view name) {
                 ascii = false;
                 break;
             }
-            h = TIntHash::step(h, static_cast<unsigned char>(c));
+            h = THash<Slot>::step(h, static_cast<unsigned char>(c));
         }
         if (ascii)
-            return index_.find(TIntHash::finish(h), [&](const std::string& key) {
+            return index_.find(THash<Slot>::finish(h), [&](const std::string& key) {
                 return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin());
             });
     }
@@ -61,7 +61,8 @@ const std::int32_t* TFields::find(std::u16string_view name) {
 
 void TFields::rebuild_index() {
     index_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) index_.set(name_key(items_[i].get()), static_cast<std::int32_t>(i));
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        index_.set(name_key(items_[i].get()), Slot{static_cast<std::int32_t>(i), items_[i].get()});
 }
 
 HRESULT TFields::Add(IField* Value) {
@@ -71,7 +72,7 @@ HRESULT TFields::Add(IField* Value) {
         std::string key = to_ansi(name.view());
         if (index_.contains(key)) return;
         items_.emplace_back(Value);
-        index_.set(key, static_cast<std::int32_t>(items_.size() - 1));
+        index_.set(key, Slot{static_cast<std::int32_t>(items_.size() - 1), Value});
     });
 }
 
@@ -109,8 +110,7 @@ HRESULT TFields::get_Fields(LONG Index, IField** Value) {
 
 HRESULT TFields::FieldbyName(BSTR FieldName, IField** Value) {
     return guarded(Value, [&] {
-        if (const std::int32_t* i = find(bstr_view(FieldName)))
-            *Value = ComPtr<IField>(items_[*i]).detach();
+        if (const Slot* slot = find(bstr_view(FieldName))) *Value = ComPtr<IField>(slot->field).detach();
     });
 }
 

@@ -30,15 +30,22 @@ public:
     std::size_t index_bucket_count() const { return index_.bucket_count(); }
 
 private:
+    // A name's position, and the field there, so a look-up needs no second step.
+    struct Slot {
+        std::int32_t position = 0;
+        IField* field = nullptr;
+        friend bool operator==(const Slot&, const Slot&) = default;
+    };
+
     // Not null, with a name and a known type.
     // name_out receives the field's name when it is acceptable.
     static bool acceptable(IField* field, velmora::com::Bstr* name_out = nullptr);
     LONG position_of(IField* field) const;
     void rebuild_index();
-    const std::int32_t* find(std::u16string_view name);
+    const Slot* find(std::u16string_view name);
 
     std::vector<velmora::com::ComPtr<IField>> items_;
-    TIntHash index_;
+    THash<Slot> index_;
     std::string key_buffer_;
 };
 
