@@ -48,11 +48,13 @@ public:
             if (!ADest) throw std::invalid_argument("Cloneto needs a destination entity");
             ComPtr<IFields> dest;
             check_call(ADest->get_Fields(dest.out()));
+            if (!dest) throw std::runtime_error("The destination entity has no field collection");
             LONG count = 0;
             check_call(dest->get_Count(&count));
             for (LONG i = 0; i < count; ++i) {
                 ComPtr<IField> target;
                 check_call(dest->get_Fields(i, target.out()));
+                if (!target) throw std::runtime_error("The destination entity has no field at " + std::to_string(i));
                 copy_value_into(target.get());
             }
             if (ADeepClone)
@@ -91,6 +93,7 @@ protected:
         void clone_into(Interface* dest, VARIANT_BOOL deep) override {
             ComPtr<List> target;
             check_call((dest->*DestGetter)(target.out()));
+            if (!target) throw std::runtime_error("The destination entity has no child list");
             check_call(list_->Cloneto(target.get(), deep));
         }
         HRESULT get(List** Value) {

@@ -6,6 +6,8 @@
 namespace tabulon {
 namespace {
 
+constexpr std::size_t kMaxPooled = 16384;
+
 struct Pool {
     std::mutex mutex;
     std::unordered_set<std::u16string> texts;  // nodes never move, so pointers stay valid
@@ -16,9 +18,12 @@ Pool& pool() {
     return *p;
 }
 
+// The pooled copy of text, or null when the pool is full and does not hold it.
 const std::u16string* intern(std::u16string_view text) {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
+    if (auto it = p.texts.find(std::u16string(text)); it != p.texts.end()) return &*it;
+    if (p.texts.size() >= kMaxPooled) return nullptr;
     return &*p.texts.emplace(text).first;
 }
 
@@ -29,6 +34,11 @@ InternedText::InternedText() {
     text_ = empty;
 }
 
-InternedText::InternedText(std::u16string_view text) : text_(intern(text)) {}
+InternedText::InternedText(std::u16string_view text) : text_(intern(text)) {
+    if (!text_) {
+        owned_ = std::make_unique<const std::u16string>(text);
+        text_ = owned_.get();
+    }
+}
 
 }  // namespace tabulon

@@ -99,18 +99,15 @@ public:
 
 protected:
     // The first entity whose property ident equals value (compared as values of the
-    // property's own type), or null. Like a filter over the whole list, it fails when any
-    // position holds no entity.
+    // property's own type), or null. Like a filter over the whole list, it reads every
+    // entity in order and fails at the first one that cannot be read.
     HRESULT find_by(LONG ident, const VARIANT& value, Item** Ret) {
         return this->guarded(Ret, [&] {
-            for (LONG i = 0; i < count(); ++i) entity(i);
             const ValueKey sought = make_key(velmora::com::Variant(value));
-            for (LONG i = 0; i < count(); ++i) {
-                if (compare_keys(make_key(read(i, ident)), sought) == 0) {
-                    *Ret = ComPtr<Item>(items_[static_cast<std::size_t>(i)]).detach();
-                    return;
-                }
-            }
+            LONG found = -1;
+            for (LONG i = 0; i < count(); ++i)
+                if (compare_keys(make_key(read(i, ident)), sought) == 0 && found < 0) found = i;
+            if (found >= 0) *Ret = ComPtr<Item>(items_[static_cast<std::size_t>(found)]).detach();
         });
     }
 
@@ -139,8 +136,9 @@ private:
             last_property_ = find_property(ItemClass::properties(), ident);
             last_ident_ = ident;
         }
+        Item* e = entity(position);
         velmora::com::Variant v;
-        if (last_property_) check_call(last_property_->read(entity(position), &v));
+        if (last_property_) check_call(last_property_->read(e, &v));
         return v;
     }
 

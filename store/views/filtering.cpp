@@ -1,6 +1,7 @@
 // FilterBy and FiltersBy. Conditions combine strictly from left to right, each join using
 // the Ship of the condition before it. The joins use counts and sets, so they are linear
 // while giving the order and multiplicity of the pairwise definition.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -22,7 +23,8 @@ struct Condition {
     TFilterOperation operation = foMore;
     TFilterShip ship = fsAnd;
     ValueKey value;
-    std::string like;  // the value as ANSI text, for foLike
+    // The value as ANSI text, for foLike; made when the first entity is tested.
+    mutable std::optional<std::string> like;
 };
 
 Condition read_condition(IFilterParams* params) {
@@ -34,7 +36,6 @@ Condition read_condition(IFilterParams* params) {
     Variant value;
     check_call(params->get_DataValue(&value));
     c.value = make_key(std::move(value));
-    if (c.operation == foLike) c.like = like_text(c.value);
     return c;
 }
 
@@ -50,9 +51,10 @@ bool matches(const ValueKey& v, const Condition& c) {
         case foNotEqual: return compare_keys(v, c.value) != 0;
         case foLike: {
             // A contiguous run of bytes; an empty text on either side never matches.
-            if (c.like.empty()) return false;
+            if (!c.like) c.like = like_text(c.value);
+            if (c.like->empty()) return false;
             std::string text = like_text(v);
-            return !text.empty() && text.find(c.like) != std::string::npos;
+            return !text.empty() && text.find(*c.like) != std::string::npos;
         }
     }
     return false;
@@ -104,7 +106,7 @@ ComPtr<IIndexList> filters_by(const EntityValues& values, IFilterParamList* para
     std::vector<LONG> input = read_entries(entries, "FiltersBy");
     LONG n = 0;
     check_call(params->get_Count(&n));
-    if (n == 0) return make_index_list(identity_entries(values.count()));
+    if (n <= 0) return make_index_list(identity_entries(values.count()));
 
     auto condition = [&](LONG i) {
         ComPtr<IFilterParams> p;

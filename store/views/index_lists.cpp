@@ -12,8 +12,12 @@ std::vector<LONG> read_entries(IIndexList* list, const char* what) {
     if (!list) throw std::invalid_argument(std::string("No index list given for ") + what);
     LONG n = 0;
     check_call(list->get_Count(&n));
-    std::vector<LONG> entries(static_cast<std::size_t>(std::max<LONG>(n, 0)));
-    for (LONG i = 0; i < n; ++i) check_call(list->get_Items(i, &entries[static_cast<std::size_t>(i)]));
+    std::vector<LONG> entries;
+    for (LONG i = 0; i < n; ++i) {
+        LONG entry = 0;
+        check_call(list->get_Items(i, &entry));
+        entries.push_back(entry);
+    }
     return entries;
 }
 

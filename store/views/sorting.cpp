@@ -1,6 +1,7 @@
 // SortBy and SortsBy. The quicksort follows one fixed recursion shape, because that shape
 // decides where entities with equal keys end up. Values are read once per entity and key
 // before sorting; they cannot change while a sort runs.
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -16,20 +17,25 @@ using namespace velmora::com;
 
 namespace {
 
-// The values of every entity an entry list names, for one property ident.
+// The values of the list's entities for one property ident, each read when a comparison
+// first needs it, so failures surface in the order the sort reaches the entities.
 class KeyColumn {
 public:
-    KeyColumn(const EntityValues& values, LONG ident, const std::vector<LONG>& entries)
-        : keys_(static_cast<std::size_t>(values.count())), read_(keys_.size(), false) {
-        for (LONG e : entries) {
-            if (e < 0 || e >= values.count())
-                throw std::out_of_range("List index out of bounds (" + std::to_string(e) + ")");
-            if (!read_[e]) keys_[e] = make_key(values.read(e, ident)), read_[e] = true;
-        }
+    KeyColumn(const EntityValues& values, LONG ident)
+        : values_(&values), ident_(ident), keys_(static_cast<std::size_t>(std::max<LONG>(values.count(), 0))),
+          read_(keys_.size(), false) {}
+
+    const ValueKey& operator[](LONG position) {
+        if (position < 0 || static_cast<std::size_t>(position) >= keys_.size())
+            throw std::out_of_range("List index out of bounds (" + std::to_string(position) + ")");
+        const auto p = static_cast<std::size_t>(position);
+        if (!read_[p]) keys_[p] = make_key(values_->read(position, ident_)), read_[p] = true;
+        return keys_[p];
     }
-    const ValueKey& operator[](LONG position) const { return keys_[static_cast<std::size_t>(position)]; }
 
 private:
+    const EntityValues* values_;
+    LONG ident_;
     std::vector<ValueKey> keys_;
     std::vector<bool> read_;
 };
@@ -47,52 +53,54 @@ SortKey read_sort_key(ISortParams* params) {
     return k;
 }
 
-// Quicksort of x[l..r]; compare(a, b) orders two entries.
-template <class Compare>
-void quicksort(std::vector<LONG>& x, long l, long r, const Compare& compare) {
+// Quicksort of x[l..r] under one key column; sign 1 sorts up, -1 down.
+void quicksort(std::vector<LONG>& x, long l, long r, KeyColumn& column, int sign) {
     long i, j;
     do {
         i = l;
         j = r;
-        const LONG pivot = x[static_cast<std::size_t>((l + r) / 2)];
+        const ValueKey& pivot = column[x[static_cast<std::size_t>((l + r) / 2)]];
         do {
-            while (compare(x[i], pivot) < 0) ++i;
-            while (compare(x[j], pivot) > 0) --j;
+            while (sign * compare_keys(column[x[i]], pivot) < 0) ++i;
+            while (sign * compare_keys(column[x[j]], pivot) > 0) --j;
             if (i <= j) {
                 std::swap(x[i], x[j]);
                 ++i;
                 --j;
             }
         } while (i <= j);
-        if (l < j) quicksort(x, l, j, compare);
+        if (l < j) quicksort(x, l, j, column, sign);
         l = i;
     } while (i < r);
 }
 
-// Sorts entries under one key; a sort type outside the enumeration leaves the order as it is.
-void sort_entries(std::vector<LONG>& entries, const KeyColumn& column, TSortType type) {
-    if (entries.empty() || (type != stUp && type != stDown)) return;
-    const int sign = type == stUp ? 1 : -1;
-    quicksort(entries, 0, static_cast<long>(entries.size()) - 1,
-              [&](LONG a, LONG b) { return sign * compare_keys(column[a], column[b]); });
+// Sorts x[first..last) under one key; a sort type outside the enumeration leaves the order
+// as it is.
+void sort_range(std::vector<LONG>& x, std::size_t first, std::size_t last, KeyColumn& column, TSortType type) {
+    if (last <= first || (type != stUp && type != stDown)) return;
+    quicksort(x, static_cast<long>(first), static_cast<long>(last) - 1, column, type == stUp ? 1 : -1);
 }
 
-// Orders each run of entries that are equal under key k by key k + 1, recursively.
-std::vector<LONG> refine(const std::vector<LONG>& x, std::size_t k, const std::vector<SortKey>& keys,
-                         const std::vector<KeyColumn>& columns) {
-    if (k + 1 >= keys.size()) return x;
-    std::vector<LONG> y;
-    y.reserve(x.size());
-    for (std::size_t start = 0; start < x.size();) {
-        std::size_t end = start + 1;
-        while (end < x.size() && compare_keys(columns[k][x[end]], columns[k][x[end - 1]]) == 0) ++end;
-        std::vector<LONG> run(x.begin() + static_cast<long>(start), x.begin() + static_cast<long>(end));
-        sort_entries(run, columns[k + 1], keys[k + 1].type);
-        std::vector<LONG> refined = refine(run, k + 1, keys, columns);
-        y.insert(y.end(), refined.begin(), refined.end());
-        start = end;
+// Orders each run of entries that are equal under key k by key k + 1, for every key in
+// turn. Runs are disjoint, so they are refined one key at a time instead of recursively.
+void refine(std::vector<LONG>& x, const std::vector<SortKey>& keys, std::vector<KeyColumn>& columns) {
+    struct Range {
+        std::size_t first, last;
+    };
+    std::vector<Range> tied{{0, x.size()}};
+    for (std::size_t k = 0; k + 1 < keys.size() && !tied.empty(); ++k) {
+        std::vector<Range> next;
+        for (Range range : tied) {
+            for (std::size_t start = range.first; start < range.last;) {
+                std::size_t end = start + 1;
+                while (end < range.last && compare_keys(columns[k][x[end]], columns[k][x[end - 1]]) == 0) ++end;
+                sort_range(x, start, end, columns[k + 1], keys[k + 1].type);
+                if (end - start > 1) next.push_back({start, end});
+                start = end;
+            }
+        }
+        tied = std::move(next);
     }
-    return y;
 }
 
 }  // namespace
@@ -100,7 +108,8 @@ std::vector<LONG> refine(const std::vector<LONG>& x, std::size_t k, const std::v
 ComPtr<IIndexList> sort_by(const EntityValues& values, ISortParams* params, IIndexList* entries) {
     SortKey key = read_sort_key(params);
     std::vector<LONG> x = read_entries(entries, "SortBy");
-    if (!x.empty()) sort_entries(x, KeyColumn(values, key.ident, x), key.type);
+    KeyColumn column(values, key.ident);
+    sort_range(x, 0, x.size(), column, key.type);
     return make_index_list(x);
 }
 
@@ -109,17 +118,18 @@ ComPtr<IIndexList> sorts_by(const EntityValues& values, ISortParamList* params, 
     std::vector<LONG> x = read_entries(entries, "SortsBy");
     LONG n = 0;
     check_call(params->get_Count(&n));
-    if (n == 0 || x.empty()) return make_index_list(x);
+    if (n <= 0 || x.empty()) return make_index_list(x);
     std::vector<SortKey> keys;
     std::vector<KeyColumn> columns;
     for (LONG i = 0; i < n; ++i) {
         ComPtr<ISortParams> p;
         check_call(params->get_Items(i, p.out()));
         keys.push_back(read_sort_key(p.get()));
-        columns.emplace_back(values, keys.back().ident, x);
+        columns.emplace_back(values, keys.back().ident);
     }
-    sort_entries(x, columns[0], keys[0].type);
-    return make_index_list(refine(x, 0, keys, columns));
+    sort_range(x, 0, x.size(), columns[0], keys[0].type);
+    refine(x, keys, columns);
+    return make_index_list(x);
 }
 
 }  // namespace tabulon

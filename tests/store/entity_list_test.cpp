@@ -191,6 +191,20 @@ TEST_F(EntityListTest, CloningIntoItselfKeepsCopiesOfTheEntities) {
     EXPECT_EQ(text(at(objects.get(), 1).get(), &ISysObject::get_ObjectName), u"b");
 }
 
+TEST_F(EntityListTest, FindbyReadsEveryEntityLikeTheFilterItStandsFor) {
+    auto a = add_object(u"a"), b = add_object(u"b");
+    ComPtr<IFields> fields;
+    b->get_Fields(fields.out());
+    ComPtr<IField> name;
+    fields->FieldbyName(Bstr(u"ObjectName").get(), name.out());
+    fields->Remove(name.get());
+    ComPtr<ISysObject> found;
+    // The match comes first, but the later entity cannot be read.
+    EXPECT_EQ(objects->FindbyObjectName(Bstr(u"a").get(), found.out()), E_UNEXPECTED);
+    EXPECT_FALSE(found);
+    last_failure();
+}
+
 TEST_F(EntityListTest, FindbyGivesTheFirstEntityWithAnEqualValue) {
     ComPtr<ISysObject> found;
     // An empty list finds nothing and succeeds.

@@ -400,6 +400,20 @@ TEST_F(ViewsTest, NullArgumentsAndNullEntitiesFail) {
     EXPECT_EQ(sorts(l, {k}), std::nullopt);
     // Entries that avoid the null entity work.
     EXPECT_EQ(sort(l, dpt_SysObjectObjectName, stDown, index_list({0, 1}).get()), (Entries{1, 0}));
+    // A null entity fails even for an ident that names no property.
+    EXPECT_EQ(filter(l, condition(12345, foEqual, Variant()).get()), std::nullopt);
+    EXPECT_EQ(sort(l, 12345, stUp), std::nullopt);
+}
+
+TEST_F(ViewsTest, ManyKeysOverTiedEntitiesNeedNoDeepRecursion) {
+    auto list = objects_named({u"same", u"same", u"other"});
+    auto params = make<ISortParamList>(tabulon::CLSID_SortParamList);
+    const auto name_down = sort_key(dpt_SysObjectObjectName, stDown);
+    // Key 0 leaves 1 0 2; each of the 49,999 refinements swaps the tied pair once.
+    for (int i = 0; i < 50000; ++i) params->Add(name_down.get());
+    EXPECT_EQ(result(list->SortsBy(params.get(), identity(list.get()).get(), out.out())), (Entries{0, 1, 2}));
+    params->Add(name_down.get());
+    EXPECT_EQ(result(list->SortsBy(params.get(), identity(list.get()).get(), out.out())), (Entries{1, 0, 2}));
 }
 
 }  // namespace
