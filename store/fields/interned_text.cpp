@@ -29,16 +29,32 @@ const std::u16string* intern(std::u16string_view text) {
 
 }  // namespace
 
-InternedText::InternedText() {
+std::uintptr_t InternedText::empty_bits() {
     static const std::u16string* empty = intern(std::u16string_view());
-    text_ = empty;
+    return reinterpret_cast<std::uintptr_t>(empty);
 }
 
-InternedText::InternedText(std::u16string_view text) : text_(intern(text)) {
-    if (!text_) {
-        owned_ = std::make_unique<const std::u16string>(text);
-        text_ = owned_.get();
+InternedText::InternedText() : bits_(empty_bits()) {}
+
+InternedText::InternedText(std::u16string_view text) {
+    if (const std::u16string* pooled = intern(text))
+        bits_ = reinterpret_cast<std::uintptr_t>(pooled);
+    else
+        bits_ = reinterpret_cast<std::uintptr_t>(new std::u16string(text)) | kOwned;
+}
+
+InternedText& InternedText::operator=(InternedText&& other) noexcept {
+    if (this != &other) {
+        release();
+        bits_ = other.bits_;
+        other.bits_ = empty_bits();
     }
+    return *this;
+}
+
+void InternedText::release() {
+    if (bits_ & kOwned) delete text();
+    bits_ = 0;
 }
 
 }  // namespace tabulon

@@ -3,7 +3,7 @@
 // the object itself, so texts that are made up on the fly cannot grow the pool forever.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,11 +13,22 @@ class InternedText {
 public:
     InternedText();
     explicit InternedText(std::u16string_view text);
-    std::u16string_view view() const { return *text_; }
+    InternedText(const InternedText&) = delete;
+    InternedText& operator=(const InternedText&) = delete;
+    InternedText(InternedText&& other) noexcept : bits_(other.bits_) { other.bits_ = empty_bits(); }
+    InternedText& operator=(InternedText&& other) noexcept;
+    ~InternedText() { release(); }
+
+    std::u16string_view view() const { return *text(); }
 
 private:
-    const std::u16string* text_;
-    std::unique_ptr<const std::u16string> owned_;
+    // A pointer to the text; the lowest bit marks a text this object owns.
+    static constexpr std::uintptr_t kOwned = 1;
+    static std::uintptr_t empty_bits();
+    const std::u16string* text() const { return reinterpret_cast<const std::u16string*>(bits_ & ~kOwned); }
+    void release();
+
+    std::uintptr_t bits_;
 };
 
 }  // namespace tabulon

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/com/error.h"
 #include "store/frame/creation.h"
 #include "store/views/index_lists.h"
 #include "store/views/value_key.h"
@@ -24,6 +25,17 @@ public:
     KeyColumn(const EntityValues& values, LONG ident)
         : values_(&values), ident_(ident), keys_(static_cast<std::size_t>(std::max<LONG>(values.count(), 0))),
           read_(keys_.size(), false) {}
+
+    // Reads the keys of entries up front, in one pass over memory. It stops quietly at the
+    // first entry that cannot be read: the sort then fails at that entry when it reaches
+    // it, in the order it would anyway.
+    void preload(const std::vector<LONG>& entries) {
+        try {
+            for (LONG e : entries) (*this)[e];
+        } catch (const std::exception&) {
+            velmora::com::clear_error_info();
+        }
+    }
 
     const ValueKey& operator[](LONG position) {
         if (position < 0 || static_cast<std::size_t>(position) >= keys_.size())
@@ -88,14 +100,16 @@ void refine(std::vector<LONG>& x, const std::vector<SortKey>& keys, std::vector<
         std::size_t first, last;
     };
     std::vector<Range> tied{{0, x.size()}};
-    for (std::size_t k = 0; k + 1 < keys.size() && !tied.empty(); ++k) {
+    for (std::size_t k = 0; k + 1 < keys.size(); ++k) {
         std::vector<Range> next;
         for (Range range : tied) {
             for (std::size_t start = range.first; start < range.last;) {
                 std::size_t end = start + 1;
                 while (end < range.last && compare_keys(columns[k][x[end]], columns[k][x[end - 1]]) == 0) ++end;
+                // Every run goes on to the next key, a single entry too: its value under
+                // that key is read (and can fail) as when it is sorted alone.
                 sort_range(x, start, end, columns[k + 1], keys[k + 1].type);
-                if (end - start > 1) next.push_back({start, end});
+                next.push_back({start, end});
                 start = end;
             }
         }
@@ -109,6 +123,7 @@ ComPtr<IIndexList> sort_by(const EntityValues& values, ISortParams* params, IInd
     SortKey key = read_sort_key(params);
     std::vector<LONG> x = read_entries(entries, "SortBy");
     KeyColumn column(values, key.ident);
+    column.preload(x);
     sort_range(x, 0, x.size(), column, key.type);
     return make_index_list(x);
 }
@@ -127,6 +142,7 @@ ComPtr<IIndexList> sorts_by(const EntityValues& values, ISortParamList* params, 
         keys.push_back(read_sort_key(p.get()));
         columns.emplace_back(values, keys.back().ident);
     }
+    for (KeyColumn& column : columns) column.preload(x);
     sort_range(x, 0, x.size(), columns[0], keys[0].type);
     refine(x, keys, columns);
     return make_index_list(x);
