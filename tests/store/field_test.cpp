@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/com/ansi_text.h"
 #include "platform/com/locale_text.h"
 #include "platform/com/variant.h"
 #include "tests/store/tabulon_client.h"
@@ -145,6 +146,20 @@ TEST_F(FieldTest, VariantByReferenceIsStoredAsItsValue) {
     Variant v;
     ASSERT_EQ(f->get_AsVariant(&v), S_OK);
     EXPECT_EQ(v.vt, VT_BSTR);
+}
+
+TEST_F(FieldTest, NamesAndCaptionsReadBackPastTheSharedTextPool) {
+    // More distinct names than the pool of shared texts holds: the rest are kept per field.
+    auto f = create<IField>(tabulon::CLSID_Field);
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string name = u"Name" + velmora::com::from_utf8(std::to_string(i));
+        ASSERT_EQ(f->put_FieldName(Bstr(name).get()), S_OK);
+        ASSERT_EQ(f->put_DisplayName(Bstr(name + u" caption").get()), S_OK);
+        ASSERT_EQ(field_name(f.get()), name);
+    }
+    Bstr caption;
+    f->get_DisplayName(caption.out());
+    EXPECT_EQ(caption.view(), u"Name19999 caption");
 }
 
 TEST_F(FieldTest, TextKeepsEveryCharacter) {
