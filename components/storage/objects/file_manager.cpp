@@ -1,0 +1,125 @@
+#include "components/storage/objects/file_manager.h"
+
+#include <stdexcept>
+#include <tuple>
+
+#include "components/storage/objects/creation.h"
+#include "components/storage/objects/storage_document.h"
+#include "components/storage/xml/entities.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+
+namespace velmora::storage {
+
+using namespace velmora::com;
+
+namespace {
+
+// The manager's five lists, in file order.
+template <class Item>
+struct TopList {
+    using ItemType = Item;
+    HRESULT (ITabulonManager::*get)(typename KindInfo<Item>::List**);
+    const char* element;
+};
+
+constexpr auto kTopLists = std::tuple{
+    TopList<ISysMapRule>{&ITabulonManager::get_SysMapRuleList, "SysMapRuleList"},
+    TopList<ISysModel>{&ITabulonManager::get_SysModelList, "SysModelList"},
+    TopList<ISysStrategyGrp>{&ITabulonManager::get_SysStrategyGrpList, "SysStrategyGrpList"},
+    TopList<ISysTemplate>{&ITabulonManager::get_SysTemplateList, "SysTemplateList"},
+    TopList<ISysTypeDef>{&ITabulonManager::get_SysTypeDefList, "SysTypeDefList"},
+};
+
+template <class F>
+void for_each_top_list(F&& f) {
+    std::apply([&](const auto&... list) { (f(list), ...); }, kTopLists);
+}
+
+template <class Top>
+auto list_of(ITabulonManager* manager, const Top& top) {
+    ComPtr<typename KindInfo<typename Top::ItemType>::List> list;
+    check_call((manager->*top.get)(list.out()));
+    if (!list) throw std::runtime_error(std::string("The data manager has no ") + top.element);
+    return list;
+}
+
+}  // namespace
+
+// The whole file is checked, then read into a new data manager, and only then does the
+// content of Manager's lists give way to it: a file that cannot be read changes nothing.
+HRESULT TFileManager::ReadModel(ITabulonManager* Manager, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) {
+    return guarded([&] {
+        TStorageDocument& doc = TStorageDocument::from(Document);
+        if (!Manager) throw std::invalid_argument("ReadModel needs a data manager");
+        if (!doc.opened()) throw std::invalid_argument(doc.path() + " was not opened for reading");
+        pugi::xml_node root = doc.document().document_element();
+        if (std::string_view(root.name()) != kModelRoot)
+            throw std::runtime_error(doc.path() + " holds " + root.name() + ", not a model file (" + kModelRoot + ")");
+        const bool children = IncludeChildren != 0;
+        for_each_top_list([&](const auto& top) {
+            check_entities<typename std::decay_t<decltype(top)>::ItemType>(root.child(top.element), children,
+                                                                          doc.path(), doc.text());
+        });
+        auto fresh = create_object<ITabulonManager>(tabulon::CLSID_TabulonManager);
+        for_each_top_list([&](const auto& top) {
+            using Item = typename std::decay_t<decltype(top)>::ItemType;
+            read_entities<Item>(root.child(top.element), list_of(fresh.get(), top).get(), children);
+        });
+        for_each_top_list([&](const auto& top) {
+            auto from = list_of(fresh.get(), top);
+            auto into = list_of(Manager, top);
+            check_call(into->Clear());
+            LONG n = 0;
+            check_call(from->get_Count(&n));
+            for (LONG i = 0; i < n; ++i) {
+                ComPtr<typename std::decay_t<decltype(top)>::ItemType> entity;
+                check_call(from->get_Items(i, entity.out()));
+                check_call(into->Add(entity.get()));
+            }
+        });
+    });
+}
+
+HRESULT TFileManager::WriteModel(ITabulonManager* Manager, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) {
+    return guarded([&] {
+        TStorageDocument& doc = TStorageDocument::from(Document);
+        if (!Manager) throw std::invalid_argument("WriteModel needs a data manager");
+        pugi::xml_document out;
+        pugi::xml_node root = new_document(out, kModelRoot);
+        for_each_top_list([&](const auto& top) {
+            using Item = typename std::decay_t<decltype(top)>::ItemType;
+            write_entities<Item>(root.append_child(top.element), list_of(Manager, top).get(), IncludeChildren != 0);
+        });
+        replace_file(doc.path(), document_text(out));
+    });
+}
+
+HRESULT TFileManager::CreateDocument(BSTR Path, IStorageDocument** Value) {
+    return guarded(Value, [&] {
+        auto document = create_object<IStorageDocument>(ClassId::StorageDocument);
+        TStorageDocument::from(document.get()).create(to_utf8(bstr_view(Path)));
+        *Value = document.detach();
+    });
+}
+
+HRESULT TFileManager::OpenDocument(BSTR Path, IStorageDocument** Value) {
+    return guarded(Value, [&] {
+        auto document = create_object<IStorageDocument>(ClassId::StorageDocument);
+        TStorageDocument::from(document.get()).open(to_utf8(bstr_view(Path)));
+        *Value = document.detach();
+    });
+}
+
+std::span<const dispatch::Member> TFileManager::members() {
+    using namespace dispatch;
+    static const Member table[] = {
+        method<&IFileManager::ReadModel>(u"ReadModel", 201),
+        method<&IFileManager::WriteModel>(u"WriteModel", 202),
+        function<&IFileManager::CreateDocument>(u"CreateDocument", 203),
+        function<&IFileManager::OpenDocument>(u"OpenDocument", 204),
+    };
+    return table;
+}
+
+}  // namespace velmora::storage

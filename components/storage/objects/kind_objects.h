@@ -1,0 +1,104 @@
+// The per-kind file and XML objects, one template each, generated for every kind: lists of
+// one kind in and out of list files (root element kind + "XMLData") and XML nodes.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "components/storage/frame/class_table.h"
+#include "components/storage/objects/storage_document.h"
+#include "components/storage/objects/xml_node.h"
+#include "components/storage/xml/entities.h"
+
+namespace velmora::storage {
+
+template <class Item>
+std::string list_root_name() {
+    return std::string(KindInfo<Item>::name) + "XMLData";
+}
+
+template <class Item, class Interface, ClassId Id>
+class TKindFile final : public StorageObject<TKindFile<Item, Interface, Id>, Interface, Id> {
+    using List = typename KindInfo<Item>::List;
+
+public:
+    // Checks the whole file, then appends its entities to List.
+    HRESULT STDMETHODCALLTYPE ReadList(List* AList, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) override {
+        return this->guarded([&] {
+            TStorageDocument& doc = TStorageDocument::from(Document);
+            if (!AList) throw std::invalid_argument("ReadList needs a list");
+            if (!doc.opened()) throw std::invalid_argument(doc.path() + " was not opened for reading");
+            pugi::xml_node root = doc.document().document_element();
+            if (root.name() != list_root_name<Item>())
+                throw std::runtime_error(doc.path() + " holds " + root.name() + ", not a list file of " +
+                                         std::string(KindInfo<Item>::name) + " (" + list_root_name<Item>() + ")");
+            check_entities<Item>(root, IncludeChildren != 0, doc.path(), doc.text());
+            read_entities<Item>(root, AList, IncludeChildren != 0);
+        });
+    }
+    HRESULT STDMETHODCALLTYPE WriteList(List* AList, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) override {
+        return this->guarded([&] {
+            TStorageDocument& doc = TStorageDocument::from(Document);
+            if (!AList) throw std::invalid_argument("WriteList needs a list");
+            pugi::xml_document out;
+            write_entities<Item>(new_document(out, list_root_name<Item>().c_str()), AList, IncludeChildren != 0);
+            replace_file(doc.path(), document_text(out));
+        });
+    }
+    static std::span<const velmora::com::dispatch::Member> members() {
+        using namespace velmora::com::dispatch;
+        static const Member table[] = {
+            method<&Interface::ReadList>(u"ReadList", 201),
+            method<&Interface::WriteList>(u"WriteList", 202),
+        };
+        return table;
+    }
+};
+
+template <class Item, class Interface, ClassId Id>
+class TKindXML final : public StorageObject<TKindXML<Item, Interface, Id>, Interface, Id> {
+    using List = typename KindInfo<Item>::List;
+
+public:
+    // Checks every entity element below Node, then appends them to List.
+    HRESULT STDMETHODCALLTYPE ReadList(List* AList, IXmlNode* Node, VARIANT_BOOL IncludeChildren) override {
+        return this->guarded([&] {
+            TXmlNode& node = TXmlNode::from(Node);
+            if (!AList) throw std::invalid_argument("ReadList needs a list");
+            if (!node.node()) throw std::invalid_argument("The XML node is empty");
+            check_entities<Item>(node.node(), IncludeChildren != 0, "The XML text", node.source());
+            read_entities<Item>(node.node(), AList, IncludeChildren != 0);
+        });
+    }
+    HRESULT STDMETHODCALLTYPE WriteList(List* AList, IXmlNode* Node, VARIANT_BOOL IncludeChildren) override {
+        return this->guarded([&] {
+            TXmlNode& node = TXmlNode::from(Node);
+            if (!AList) throw std::invalid_argument("WriteList needs a list");
+            if (!node.node()) throw std::invalid_argument("The XML node is empty");
+            write_entities<Item>(node.node(), AList, IncludeChildren != 0);
+        });
+    }
+    static std::span<const velmora::com::dispatch::Member> members() {
+        using namespace velmora::com::dispatch;
+        static const Member table[] = {
+            method<&Interface::ReadList>(u"ReadList", 201),
+            method<&Interface::WriteList>(u"WriteList", 202),
+        };
+        return table;
+    }
+};
+
+#define TABULON_KIND_BEGIN                                                                                   \
+    using TABULON_CAT3(T, TABULON_KIND, File) =                                                              \
+        TKindFile<TABULON_CAT(I, TABULON_KIND), TABULON_CAT3(I, TABULON_KIND, File),                         \
+                  ClassId::TABULON_CAT(TABULON_KIND, File)>;                                                 \
+    using TABULON_CAT3(T, TABULON_KIND, XML) =                                                               \
+        TKindXML<TABULON_CAT(I, TABULON_KIND), TABULON_CAT3(I, TABULON_KIND, XML), ClassId::TABULON_CAT(TABULON_KIND, XML)>;
+#define TABULON_PROPERTY(pos, name, type, caption, size)
+#define TABULON_PARENT(parent)
+#define TABULON_CHILD(child, dispid)
+#define TABULON_KIND_END
+#include "store/kinds/all.inc"
+
+}  // namespace velmora::storage

@@ -1,0 +1,55 @@
+#include "components/storage/objects/storage_document.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "components/storage/xml/document_text.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+
+namespace velmora::storage {
+
+HRESULT TStorageDocument::get_Path(BSTR* Value) {
+    return guarded(Value, [&] { *Value = velmora::com::alloc_bstr(velmora::com::from_utf8(path_)); });
+}
+
+HRESULT TStorageDocument::QueryInterface(REFIID riid, void** object) {
+    if (object && riid == kSelf) {
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    return StorageObject::QueryInterface(riid, object);
+}
+
+void TStorageDocument::open(const std::string& path) {
+    path_ = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
+    std::ostringstream content;
+    content << in.rdbuf();
+    text_ = content.str();
+    parse_document(doc_, text_, path);
+    opened_ = true;
+}
+
+TStorageDocument& TStorageDocument::from(IStorageDocument* document) {
+    if (!document) throw std::invalid_argument("No document given");
+    void* self = nullptr;
+    if (FAILED(document->QueryInterface(kSelf, &self)) || !self)
+        throw std::invalid_argument("The document does not come from this storage component");
+    auto* d = static_cast<TStorageDocument*>(self);
+    d->Release();  // the caller keeps its own reference
+    return *d;
+}
+
+std::span<const velmora::com::dispatch::Member> TStorageDocument::members() {
+    using namespace velmora::com::dispatch;
+    static const Member table[] = {property<&IStorageDocument::get_Path>(u"Path", 201)};
+    return table;
+}
+
+}  // namespace velmora::storage

@@ -1,0 +1,77 @@
+#include "components/storage/objects/xml_manager.h"
+
+#include <stdexcept>
+
+#include "components/storage/objects/creation.h"
+#include "components/storage/objects/xml_node.h"
+#include "components/storage/xml/document_text.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+
+namespace velmora::storage {
+
+using namespace velmora::com;
+
+IXmlNode* TXMLManager::node_for(pugi::xml_node node) {
+    auto object = create_object<IXmlNode>(ClassId::XmlNode);
+    TXmlNode::from(object.get()).bind(this, node, &source_);
+    return object.detach();
+}
+
+HRESULT TXMLManager::LoadFile(BSTR Path) {
+    return guarded([&] {
+        pugi::xml_document doc;
+        load_document(doc, to_utf8(bstr_view(Path)));
+        doc_ = std::move(doc);
+        source_.clear();
+    });
+}
+
+HRESULT TXMLManager::SaveFile(BSTR Path) {
+    return guarded([&] { replace_file(to_utf8(bstr_view(Path)), document_text(doc_)); });
+}
+
+HRESULT TXMLManager::NewDocument(BSTR RootName, IXmlNode** Value) {
+    return guarded(Value, [&] {
+        std::string name = to_utf8(bstr_view(RootName));
+        if (name.empty()) throw std::invalid_argument("A document needs a root element name");
+        source_.clear();
+        *Value = node_for(new_document(doc_, name.c_str()));
+    });
+}
+
+HRESULT TXMLManager::LoadXML(BSTR Text) {
+    return guarded([&] {
+        std::string text = to_utf8(bstr_view(Text));
+        // Parsed aside, so that text that is not XML leaves the document as it was.
+        pugi::xml_document doc;
+        parse_document(doc, text, "The XML text");
+        doc_ = std::move(doc);
+        source_ = std::move(text);
+    });
+}
+
+HRESULT TXMLManager::get_XMLText(BSTR* Value) {
+    return guarded(Value, [&] { *Value = alloc_bstr(from_utf8(document_text(doc_))); });
+}
+
+HRESULT TXMLManager::get_DocumentElement(IXmlNode** Value) {
+    return guarded(Value, [&] {
+        if (pugi::xml_node root = doc_.document_element()) *Value = node_for(root);
+    });
+}
+
+std::span<const dispatch::Member> TXMLManager::members() {
+    using namespace dispatch;
+    static const Member table[] = {
+        method<&IXMLManager::LoadFile>(u"LoadFile", 201),
+        method<&IXMLManager::SaveFile>(u"SaveFile", 202),
+        function<&IXMLManager::NewDocument>(u"NewDocument", 203),
+        method<&IXMLManager::LoadXML>(u"LoadXML", 204),
+        property<&IXMLManager::get_XMLText>(u"XMLText", 205),
+        property<&IXMLManager::get_DocumentElement>(u"DocumentElement", 206),
+    };
+    return table;
+}
+
+}  // namespace velmora::storage

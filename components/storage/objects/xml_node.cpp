@@ -1,0 +1,39 @@
+#include "components/storage/objects/xml_node.h"
+
+#include <stdexcept>
+
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+
+namespace velmora::storage {
+
+HRESULT TXmlNode::get_NodeName(BSTR* Value) {
+    return guarded(Value, [&] { *Value = velmora::com::alloc_bstr(velmora::com::from_utf8(node_.name())); });
+}
+
+HRESULT TXmlNode::QueryInterface(REFIID riid, void** object) {
+    if (object && riid == kSelf) {
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    return StorageObject::QueryInterface(riid, object);
+}
+
+TXmlNode& TXmlNode::from(IXmlNode* node) {
+    if (!node) throw std::invalid_argument("No XML node given");
+    void* self = nullptr;
+    if (FAILED(node->QueryInterface(kSelf, &self)) || !self)
+        throw std::invalid_argument("The XML node does not come from this storage component");
+    auto* n = static_cast<TXmlNode*>(self);
+    n->Release();  // the caller keeps its own reference
+    return *n;
+}
+
+std::span<const velmora::com::dispatch::Member> TXmlNode::members() {
+    using namespace velmora::com::dispatch;
+    static const Member table[] = {property<&IXmlNode::get_NodeName>(u"NodeName", 201)};
+    return table;
+}
+
+}  // namespace velmora::storage

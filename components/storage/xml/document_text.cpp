@@ -1,0 +1,109 @@
+#include "components/storage/xml/document_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/com/error.h"
+
+namespace velmora::storage {
+
+using velmora::com::ComError;
+
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+std::string line_and_column(std::string_view text, std::ptrdiff_t offset) {
+    if (offset < 0) return "an unknown position";
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(offset) && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+void parse_document(pugi::xml_document& doc, std::string_view text, const std::string& origin) {
+    pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    if (!r)
+        throw ComError(E_FAIL, origin + " is not valid XML: " + r.description() + " at " + line_and_column(text, r.offset));
+}
+
+void load_document(pugi::xml_document& doc, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ComError(E_FAIL, "Cannot open " + path + ": " + std::strerror(errno));
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) throw ComError(E_FAIL, "Cannot read " + path + ": " + std::strerror(errno));
+    parse_document(doc, content.str(), path);
+}
+
+std::string document_text(const pugi::xml_document& doc) {
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    // Markup never holds a carriage return, so each one comes from a text value: a
+    // character reference keeps it through any XML reader's line-end handling.
+    std::string raw = out.str(), text;
+    text.reserve(raw.size());
+    for (char c : raw) {
+        if (c == '\r')
+            text += "&#13;";
+        else
+            text += c;
+    }
+    return text;
+}
+
+void replace_file(const std::string& path, const std::string& text) {
+    const std::string temp = path + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw ComError(E_FAIL, "Cannot write " + path + ": " + std::strerror(errno));
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            throw ComError(E_FAIL, "Cannot write " + path + ": " + std::strerror(e));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        throw ComError(E_FAIL, "Cannot write " + path + ": " + std::strerror(e));
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        throw ComError(E_FAIL, "Cannot replace " + path + ": " + std::strerror(e));
+    }
+}
+
+std::string position_of(pugi::xml_node node, std::string_view text) { return line_and_column(text, node.offset_debug()); }
+
+pugi::xml_node new_document(pugi::xml_document& doc, const char* root) {
+    doc.reset();
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node r = doc.append_child(root);
+    r.append_attribute("version") = kFormatVersion;
+    return r;
+}
+
+}  // namespace velmora::storage

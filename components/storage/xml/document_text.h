@@ -1,0 +1,27 @@
+// XML documents as text and files: parsing with the position of the first error, writing
+// with carriage returns kept as character references, and replacing a file atomically.
+#pragma once
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace velmora::storage {
+
+inline constexpr int kFormatVersion = 1;
+inline constexpr const char* kModelRoot = "VelmoraModel";
+
+// Parses text into doc; throws ComError naming origin, the cause, line and column.
+void parse_document(pugi::xml_document& doc, std::string_view text, const std::string& origin);
+// Reads and parses the file at path.
+void load_document(pugi::xml_document& doc, const std::string& path);
+// The document as UTF-8 text, indented, one element per line.
+std::string document_text(const pugi::xml_document& doc);
+// Writes text to a temporary file beside path and renames it over path.
+void replace_file(const std::string& path, const std::string& text);
+// "line L, column C" of a node, for messages.
+std::string position_of(pugi::xml_node node, std::string_view text);
+// A new document with a versioned root element.
+pugi::xml_node new_document(pugi::xml_document& doc, const char* root);
+
+}  // namespace velmora::storage

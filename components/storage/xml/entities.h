@@ -1,0 +1,98 @@
+// Entity lists as XML: one element per entity, named after its kind, holding one element
+// per property in field order and, when children are included, one element per child list.
+// Reading happens in two passes over the same elements: check() finds every problem before
+// read() changes anything. Elements the layout does not know are ignored.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "components/storage/xml/document_text.h"
+#include "components/storage/xml/values.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+
+namespace velmora::storage {
+
+using velmora::com::ComPtr;
+using velmora::com::server::check_call;
+
+template <class Item>
+void write_entities(pugi::xml_node into, typename KindInfo<Item>::List* list, bool children) {
+    LONG count = 0;
+    check_call(list->get_Count(&count));
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<Item> entity;
+        check_call(list->get_Items(i, entity.out()));
+        if (!entity) throw std::runtime_error("The list holds no entity at position " + std::to_string(i));
+        pugi::xml_node node = into.append_child(KindInfo<Item>::name.data());
+        ComPtr<IFields> fields;
+        check_call(entity->get_Fields(fields.out()));
+        LONG n = 0;
+        check_call(fields->get_Count(&n));
+        for (LONG k = 0; k < n; ++k) {
+            ComPtr<IField> field;
+            check_call(fields->get_Fields(k, field.out()));
+            write_value(node, field.get());
+        }
+        if (children)
+            for_each_child_list(entity.get(), [&](auto* child_list, std::string_view name, auto* tag) {
+                using Child = std::remove_pointer_t<decltype(tag)>;
+                write_entities<Child>(node.append_child(name.data()), child_list, true);
+            });
+    }
+}
+
+// Throws a ComError naming origin, the position and the problem of the first bad value.
+template <class Item>
+void check_entities(pugi::xml_node from, bool children, const std::string& origin, std::string_view text) {
+    for (pugi::xml_node entity : from.children(KindInfo<Item>::name.data())) {
+        for (pugi::xml_node element : entity.children()) {
+            if (element.type() != pugi::node_element) continue;
+            const std::string_view name = element.name();
+            bool is_property = false;
+            for (const PropertyType& p : KindInfo<Item>::properties) {
+                if (p.name != name) continue;
+                is_property = true;
+                if (std::string problem = check_value(element, p.kind); !problem.empty())
+                    throw velmora::com::ComError(E_FAIL, origin + ", " + position_of(element, text) + ": " +
+                                                             std::string(KindInfo<Item>::name) + "." +
+                                                             std::string(name) + ": " + problem);
+            }
+            if (!is_property && children)
+                with_child_kind(static_cast<Item*>(nullptr), name, [&](auto* tag, std::string_view) {
+                    using Child = std::remove_pointer_t<decltype(tag)>;
+                    check_entities<Child>(element, true, origin, text);
+                });
+        }
+    }
+}
+
+// Appends an entity to list for each entity element of from (already checked).
+template <class Item>
+void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children) {
+    for (pugi::xml_node node : from.children(KindInfo<Item>::name.data())) {
+        ComPtr<Item> entity;
+        check_call(list->New(entity.out()));
+        ComPtr<IFields> fields;
+        check_call(entity->get_Fields(fields.out()));
+        for (pugi::xml_node element : node.children()) {
+            if (element.type() != pugi::node_element) continue;
+            const std::string_view name = element.name();
+            bool is_property = false;
+            for (const PropertyType& p : KindInfo<Item>::properties) is_property = is_property || p.name == name;
+            if (is_property) {
+                ComPtr<IField> field;
+                check_call(fields->FieldbyName(velmora::com::Bstr(velmora::com::from_utf8(name)).get(), field.out()));
+                if (field) read_value(element, field.get());
+            } else if (children) {
+                for_each_child_list(entity.get(), [&](auto* child_list, std::string_view child_name, auto* tag) {
+                    using Child = std::remove_pointer_t<decltype(tag)>;
+                    if (child_name == name) read_entities<Child>(element, child_list, true);
+                });
+            }
+        }
+    }
+}
+
+}  // namespace velmora::storage

@@ -1,0 +1,163 @@
+#include "components/storage/xml/values.h"
+
+#include <cstdio>
+
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+#include "platform/com/locale_text.h"
+
+namespace velmora::storage {
+
+using namespace velmora::com;
+using velmora::com::server::check_call;
+
+namespace {
+
+constexpr const char* kType = "type";
+constexpr const char* kEncoding = "encoding";
+
+bool is_surrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Texts that UTF-8 XML text cannot carry exactly.
+bool needs_hex(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == 0 || c == 0xFFFE || c == 0xFFFF) return true;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                ++i;
+                continue;
+            }
+            return true;
+        }
+        if (is_surrogate(c)) return true;
+    }
+    return false;
+}
+
+std::string hex_units(std::u16string_view text) {
+    std::string out;
+    char buf[5];
+    for (char16_t c : text) {
+        std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(c));
+        out += buf;
+    }
+    return out;
+}
+
+bool parse_hex_units(std::string_view hex, std::u16string& out) {
+    if (hex.size() % 4) return false;
+    out.clear();
+    for (std::size_t i = 0; i < hex.size(); i += 4) {
+        unsigned v = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            char c = hex[i + k];
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        out += static_cast<char16_t>(v);
+    }
+    return true;
+}
+
+std::string_view type_name(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Text: return "text";
+        case ValueKind::Integer: return "integer";
+        case ValueKind::Boolean: return "boolean";
+    }
+    return "text";
+}
+
+ValueKind kind_of(pugi::xml_node element, bool& known) {
+    std::string_view t = element.attribute(kType).as_string("text");
+    known = true;
+    if (t == "integer") return ValueKind::Integer;
+    if (t == "boolean") return ValueKind::Boolean;
+    known = t == "text";
+    return ValueKind::Text;
+}
+
+}  // namespace
+
+void write_value(pugi::xml_node entity, IField* field) {
+    Bstr name;
+    check_call(field->get_FieldName(name.out()));
+    TFieldType type = ftUnknown;
+    check_call(field->get_FieldType(&type));
+    pugi::xml_node element = entity.append_child(to_utf8(name.view()).c_str());
+    switch (type) {
+        case ftInteger: {
+            LONG v = 0;
+            check_call(field->get_AsInteger(&v));
+            element.append_attribute(kType) = "integer";
+            element.text().set(std::to_string(v).c_str());
+            return;
+        }
+        case ftBoolean: {
+            VARIANT_BOOL v = 0;
+            check_call(field->get_AsBoolean(&v));
+            element.append_attribute(kType) = "boolean";
+            element.text().set(v ? "true" : "false");
+            return;
+        }
+        default: {
+            Bstr text;
+            check_call(field->get_AsString(text.out()));
+            if (needs_hex(text.view())) {
+                element.append_attribute(kEncoding) = "utf16";
+                element.text().set(hex_units(text.view()).c_str());
+            } else if (!text.view().empty()) {
+                element.text().set(to_utf8(text.view()).c_str());
+            }
+            return;
+        }
+    }
+}
+
+std::string check_value(pugi::xml_node element, ValueKind kind) {
+    bool known = true;
+    ValueKind found = kind_of(element, known);
+    if (!known) return std::string("unknown value type \"") + element.attribute(kType).as_string() + "\"";
+    if (found != kind)
+        return "expected a " + std::string(type_name(kind)) + " value, found a " + std::string(type_name(found)) +
+               " value";
+    std::string_view text = element.text().get();
+    switch (kind) {
+        case ValueKind::Integer:
+            if (!parse_int32(text)) return "\"" + std::string(text) + "\" is not a 32-bit integer";
+            break;
+        case ValueKind::Boolean:
+            if (text != "true" && text != "false") return "\"" + std::string(text) + "\" is not true or false";
+            break;
+        case ValueKind::Text: {
+            std::string_view encoding = element.attribute(kEncoding).as_string();
+            std::u16string units;
+            if (!encoding.empty() && (encoding != "utf16" || !parse_hex_units(text, units)))
+                return "text encoding \"" + std::string(encoding) + "\" with malformed content";
+            break;
+        }
+    }
+    return {};
+}
+
+void read_value(pugi::xml_node element, IField* field) {
+    std::string_view text = element.text().get();
+    bool known = true;
+    switch (kind_of(element, known)) {
+        case ValueKind::Integer: check_call(field->put_AsInteger(parse_int32(text).value_or(0))); return;
+        case ValueKind::Boolean: check_call(field->put_AsBoolean(text == "true" ? VARIANT_TRUE : VARIANT_FALSE)); return;
+        case ValueKind::Text: {
+            std::u16string value;
+            if (std::string_view(element.attribute(kEncoding).as_string()) == "utf16")
+                parse_hex_units(text, value);
+            else
+                value = from_utf8(text);
+            check_call(field->put_AsString(Bstr(value).get()));
+            return;
+        }
+    }
+}
+
+}  // namespace velmora::storage

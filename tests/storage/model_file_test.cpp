@@ -1,0 +1,143 @@
+// Model files: a lossless round trip of every kind and hard value, deterministic output,
+// and failures that leave the loaded model and the old file as they were.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/com/error.h"
+#include "tests/storage/model_tree.h"
+#include "tests/storage/storage_client.h"
+
+namespace velmora::testing {
+namespace {
+
+using velmora::storage::CLSID_FileManager;
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ModelFileTest : public StorageTest {
+protected:
+    std::filesystem::path file(const char* name) const { return registry_->dir() / name; }
+
+    HRESULT save(ITabulonManager* manager, const std::filesystem::path& path) {
+        auto fm = make<IFileManager>(CLSID_FileManager);
+        ComPtr<IStorageDocument> doc;
+        HRESULT hr = fm->CreateDocument(Bstr(velmora::com::from_utf8(path.string())).get(), doc.out());
+        return FAILED(hr) ? hr : fm->WriteModel(manager, doc.get(), VARIANT_TRUE);
+    }
+    HRESULT open(ITabulonManager* manager, const std::filesystem::path& path) {
+        auto fm = make<IFileManager>(CLSID_FileManager);
+        ComPtr<IStorageDocument> doc;
+        HRESULT hr = fm->OpenDocument(Bstr(velmora::com::from_utf8(path.string())).get(), doc.out());
+        return FAILED(hr) ? hr : fm->ReadModel(manager, doc.get(), VARIANT_TRUE);
+    }
+    static std::string failure() {
+        ComPtr<IErrorInfo> info;
+        if (GetErrorInfo(0, info.out()) != S_OK) return {};
+        Bstr d;
+        info->GetDescription(d.out());
+        return velmora::com::to_utf8(d.view());
+    }
+};
+
+TEST_F(ModelFileTest, EveryKindAndValueRoundTripsAndTheSameModelWritesTheSameBytes) {
+    auto source = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    populate(source.get(), 2);
+    const auto expected = dump(source.get());
+    ASSERT_GT(expected.size(), 400u);
+
+    ASSERT_EQ(save(source.get(), file("model.vmd")), S_OK) << failure();
+    auto loaded = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    ASSERT_EQ(open(loaded.get(), file("model.vmd")), S_OK) << failure();
+    EXPECT_EQ(dump(loaded.get()), expected);
+
+    ASSERT_EQ(save(loaded.get(), file("again.vmd")), S_OK) << failure();
+    EXPECT_EQ(read_file(file("again.vmd")), read_file(file("model.vmd")));
+    // Carriage returns travel as references, so the file survives line-end conversion.
+    EXPECT_EQ(read_file(file("model.vmd")).find('\r'), std::string::npos);
+}
+
+TEST_F(ModelFileTest, OpeningReplacesTheLoadedModelInsteadOfMergingIt) {
+    auto source = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    populate(source.get(), 1);
+    ASSERT_EQ(save(source.get(), file("one.vmd")), S_OK) << failure();
+    auto target = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    populate(target.get(), 2);
+    ASSERT_EQ(open(target.get(), file("one.vmd")), S_OK) << failure();
+    EXPECT_EQ(dump(target.get()), dump(source.get()));
+}
+
+TEST_F(ModelFileTest, AFailedOpenLeavesTheLoadedModelAsItWas) {
+    auto loaded = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    populate(loaded.get(), 1);
+    const auto before = dump(loaded.get());
+    const struct {
+        const char* what;
+        std::string content;
+        std::string says;
+    } cases[] = {
+        {"not XML", "<VelmoraModel version=\"1\"><SysModelList>", "is not valid XML"},
+        {"another kind of file", "<SysObjectXMLData version=\"1\"/>", "holds SysObjectXMLData, not a model file (VelmoraModel)"},
+        {"a value of the wrong type",
+         "<VelmoraModel version=\"1\">\n<SysModelList>\n<SysModel>\n<SysModelName type=\"integer\">5</SysModelName>\n"
+         "</SysModel>\n</SysModelList>\n</VelmoraModel>\n",
+         "line 4, column 2: SysModel.SysModelName: expected a text value, found a integer value"},
+        {"an integer that is not one",
+         "<VelmoraModel version=\"1\"><SysModelList><SysModel><SysObjectList><SysObject>"
+         "<Diagram_Left type=\"integer\">12x</Diagram_Left></SysObject></SysObjectList></SysModel></SysModelList>"
+         "</VelmoraModel>",
+         "SysObject.Diagram_Left: \"12x\" is not a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file("bad.vmd"), std::ios::binary) << c.content;
+        EXPECT_LT(open(loaded.get(), file("bad.vmd")), 0);
+        EXPECT_NE(failure().find(c.says), std::string::npos);
+        EXPECT_EQ(dump(loaded.get()), before);
+    }
+    EXPECT_LT(open(loaded.get(), file("missing.vmd")), 0);
+    EXPECT_NE(failure().find("missing.vmd"), std::string::npos);
+    EXPECT_EQ(dump(loaded.get()), before);
+}
+
+TEST_F(ModelFileTest, ElementsFromNewerFilesAreIgnored) {
+    std::ofstream(file("newer.vmd"), std::ios::binary)
+        << "<VelmoraModel version=\"2\" extra=\"x\"><SysTypeDefList><SysTypeDef flavour=\"new\">"
+           "<TypeName>int</TypeName><TypeValue type=\"integer\">3</TypeValue><Colour>red</Colour>"
+           "</SysTypeDef></SysTypeDefList><FutureList/></VelmoraModel>";
+    auto loaded = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    ASSERT_EQ(open(loaded.get(), file("newer.vmd")), S_OK) << failure();
+    ComPtr<ISysTypeDefList> types;
+    loaded->get_SysTypeDefList(types.out());
+    ComPtr<ISysTypeDef> type;
+    ASSERT_EQ(types->get_Items(0, type.out()), S_OK);
+    Bstr name;
+    type->get_TypeName(name.out());
+    EXPECT_EQ(name.view(), u"int");
+    LONG value = 0;
+    type->get_TypeValue(&value);
+    EXPECT_EQ(value, 3);
+}
+
+TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {
+    auto model = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    populate(model.get(), 1);
+    ASSERT_EQ(save(model.get(), file("keep.vmd")), S_OK);
+    const std::string old = read_file(file("keep.vmd"));
+    // A directory where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(file("keep.vmd.tmp"));
+    auto other = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    EXPECT_LT(save(other.get(), file("keep.vmd")), 0);
+    EXPECT_NE(failure().find("keep.vmd"), std::string::npos);
+    EXPECT_EQ(read_file(file("keep.vmd")), old);
+    EXPECT_LT(save(other.get(), file("no-such-folder/model.vmd")), 0);
+    EXPECT_NE(failure().find("no-such-folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::testing
