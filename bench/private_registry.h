@@ -19,9 +19,7 @@ public:
         dir_ = std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         setenv("VELMORA_REGISTRY", (dir_ / "registry.reg").c_str(), 1);
-        void* lib = dlopen(library, RTLD_NOW);
-        auto reg = lib ? reinterpret_cast<HRESULT (*)()>(dlsym(lib, "DllRegisterServer")) : nullptr;
-        ok_ = reg && reg() == S_OK;
+        ok_ = add(library);
     }
     ~PrivateRegistry() {
         std::error_code ec;
@@ -30,6 +28,13 @@ public:
     PrivateRegistry(const PrivateRegistry&) = delete;
     PrivateRegistry& operator=(const PrivateRegistry&) = delete;
     bool ok() const { return ok_; }
+    const std::filesystem::path& dir() const { return dir_; }
+    // Registers one more library into the same registry.
+    bool add(const char* library) {
+        void* lib = dlopen(library, RTLD_NOW);
+        auto reg = lib ? reinterpret_cast<HRESULT (*)()>(dlsym(lib, "DllRegisterServer")) : nullptr;
+        return reg && reg() == S_OK;
+    }
 
 private:
     std::filesystem::path dir_;
