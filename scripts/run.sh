@@ -8,5 +8,6 @@ cmake -S . -B build -G Ninja
 cmake --build build -j "$(nproc)"
 
 ./build/bin/velmora-regsvr build/lib/libtabulon.so
+./build/bin/velmora-regsvr build/lib/libvelmora-storage.so
 echo "Registered classes:"
 ./build/bin/velmora-regsvr -l
