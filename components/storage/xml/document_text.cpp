@@ -50,19 +50,32 @@ void load_document(pugi::xml_document& doc, const std::string& path) {
     parse_document(doc, content.str(), path);
 }
 
-std::string document_text(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    // Markup never holds a carriage return, so each one comes from a text value: a
-    // character reference keeps it through any XML reader's line-end handling.
-    std::string raw = out.str(), text;
-    text.reserve(raw.size());
-    for (char c : raw) {
-        if (c == '\r')
-            text += "&#13;";
-        else
-            text += c;
+namespace {
+
+// Collects the written text. Markup never holds a carriage return, so each one comes from a
+// text value: a character reference keeps it through any XML reader's line-end handling.
+class TextWriter final : public pugi::xml_writer {
+public:
+    explicit TextWriter(std::string& out) : out_(out) {}
+    void write(const void* data, std::size_t size) override {
+        std::string_view chunk(static_cast<const char*>(data), size);
+        for (std::size_t cr; (cr = chunk.find('\r')) != std::string_view::npos; chunk.remove_prefix(cr + 1)) {
+            out_.append(chunk.substr(0, cr));
+            out_.append("&#13;");
+        }
+        out_.append(chunk);
     }
+
+private:
+    std::string& out_;
+};
+
+}  // namespace
+
+std::string document_text(const pugi::xml_document& doc) {
+    std::string text;
+    TextWriter writer(text);
+    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     return text;
 }
 
