@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# (warnings are errors), and runs every test.
+# (warnings are errors), runs every test, then fuzzes the storage reader briefly (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,4 +11,6 @@ cmake --build build -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build && ctest --output-on-failure -j "$(nproc)"
+(cd build && ctest --output-on-failure -j "$(nproc)")
+
+bash scripts/fuzz.sh

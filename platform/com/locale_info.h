@@ -11,7 +11,7 @@
 
 namespace velmora::com {
 
-namespace __attribute__((visibility("hidden"))) locale_detail {
+namespace locale_detail __attribute__((visibility("hidden"))) {
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -106,6 +106,27 @@ TEST_F(ListAndXmlTest, CopyAndPasteThroughXmlText) {
     }
 }
 
+TEST_F(ListAndXmlTest, ANodeKeepsItsDocumentAfterTheManagerMovesOn) {
+    auto manager = make<IXMLManager>(CLSID_XMLManager);
+    ASSERT_EQ(manager->LoadXML(Bstr(u"<SysTypeDefXMLData><SysTypeDef><TypeName>old</TypeName></SysTypeDef>"
+                                    u"</SysTypeDefXMLData>").get()),
+              S_OK);
+    ComPtr<IXmlNode> old_root;
+    manager->get_DocumentElement(old_root.out());
+    ComPtr<IXmlNode> new_root;
+    ASSERT_EQ(manager->NewDocument(Bstr(u"SysTypeDefXMLData").get(), new_root.out()), S_OK);
+    ASSERT_EQ(manager->LoadXML(Bstr(u"<Other/>").get()), S_OK);
+    auto xml = make<ISysTypeDefXML>(CLSID_SysTypeDefXML);
+    auto list = make<ISysTypeDefList>(tabulon::CLSID_SysTypeDefList);
+    ASSERT_EQ(xml->ReadList(list.get(), old_root.get(), VARIANT_TRUE), S_OK) << failure();
+    ASSERT_EQ(xml->WriteList(list.get(), new_root.get(), VARIANT_TRUE), S_OK) << failure();
+    ComPtr<ISysTypeDef> type;
+    ASSERT_EQ(list->get_Items(0, type.out()), S_OK);
+    Bstr name;
+    type->get_TypeName(name.out());
+    EXPECT_EQ(name.view(), u"old");
+}
+
 TEST_F(ListAndXmlTest, NodesAndDocumentsOfOtherOriginsAreRefused) {
     auto xml = make<ISysObjectXML>(CLSID_SysObjectXML);
     auto list = make<ISysObjectList>(tabulon::CLSID_SysObjectList);

@@ -14,50 +14,50 @@ using namespace velmora::com;
 
 IXmlNode* TXMLManager::node_for(pugi::xml_node node) {
     auto object = create_object<IXmlNode>(ClassId::XmlNode);
-    TXmlNode::from(object.get()).bind(this, node, &source_);
+    TXmlNode::from(object.get()).bind(state_, node);
     return object.detach();
 }
 
 HRESULT TXMLManager::LoadFile(BSTR Path) {
     return guarded([&] {
-        pugi::xml_document doc;
-        load_document(doc, to_utf8(bstr_view(Path)));
-        doc_ = std::move(doc);
-        source_.clear();
+        auto state = std::make_shared<DocumentState>();
+        load_document(state->doc, to_utf8(bstr_view(Path)));
+        state_ = std::move(state);
     });
 }
 
 HRESULT TXMLManager::SaveFile(BSTR Path) {
-    return guarded([&] { replace_file(to_utf8(bstr_view(Path)), document_text(doc_)); });
+    return guarded([&] { replace_file(to_utf8(bstr_view(Path)), document_text(state_->doc)); });
 }
 
 HRESULT TXMLManager::NewDocument(BSTR RootName, IXmlNode** Value) {
     return guarded(Value, [&] {
         std::string name = to_utf8(bstr_view(RootName));
         if (name.empty()) throw std::invalid_argument("A document needs a root element name");
-        source_.clear();
-        *Value = node_for(new_document(doc_, name.c_str()));
+        auto state = std::make_shared<DocumentState>();
+        pugi::xml_node root = new_document(state->doc, name.c_str());
+        state_ = std::move(state);
+        *Value = node_for(root);
     });
 }
 
 HRESULT TXMLManager::LoadXML(BSTR Text) {
     return guarded([&] {
-        std::string text = to_utf8(bstr_view(Text));
         // Parsed aside, so that text that is not XML leaves the document as it was.
-        pugi::xml_document doc;
-        parse_document(doc, text, "The XML text");
-        doc_ = std::move(doc);
-        source_ = std::move(text);
+        auto state = std::make_shared<DocumentState>();
+        state->source = to_utf8(bstr_view(Text));
+        parse_document(state->doc, state->source, "The XML text");
+        state_ = std::move(state);
     });
 }
 
 HRESULT TXMLManager::get_XMLText(BSTR* Value) {
-    return guarded(Value, [&] { *Value = alloc_bstr(from_utf8(document_text(doc_))); });
+    return guarded(Value, [&] { *Value = alloc_bstr(from_utf8(document_text(state_->doc))); });
 }
 
 HRESULT TXMLManager::get_DocumentElement(IXmlNode** Value) {
     return guarded(Value, [&] {
-        if (pugi::xml_node root = doc_.document_element()) *Value = node_for(root);
+        if (pugi::xml_node root = state_->doc.document_element()) *Value = node_for(root);
     });
 }
 

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "components/storage/frame/class_table.h"
+#include "components/storage/xml/document_state.h"
+
+#include <memory>
 
 namespace velmora::storage {
 
@@ -22,8 +25,9 @@ public:
 private:
     IXmlNode* node_for(pugi::xml_node node);
 
-    pugi::xml_document doc_;
-    std::string source_;  // the text last parsed, for positions in messages
+    // Replaced, never changed in place, when another document is loaded or begun: nodes
+    // handed out keep the one they belong to.
+    std::shared_ptr<DocumentState> state_ = std::make_shared<DocumentState>();
 };
 
 }  // namespace velmora::storage

@@ -1,4 +1,4 @@
-// An element of an XML manager's document; it keeps the manager, and so the document, alive.
+// An element of an XML manager's document; it keeps that document alive.
 #pragma once
 
 #include <pugixml.hpp>
@@ -6,7 +6,10 @@
 #include <string>
 
 #include "components/storage/frame/class_table.h"
+#include "components/storage/xml/document_state.h"
 #include "platform/com/comptr.h"
+
+#include <memory>
 
 namespace velmora::storage {
 
@@ -18,21 +21,19 @@ public:
 
     static constexpr GUID kSelf = velmora::com::make_guid("{ED0C1E8A-53D3-5C53-8C55-6C0D3F7C6E11}");
 
-    void bind(IXMLManager* owner, pugi::xml_node node, const std::string* source) {
-        owner_ = velmora::com::ComPtr<IXMLManager>(owner);
+    void bind(std::shared_ptr<DocumentState> state, pugi::xml_node node) {
+        state_ = std::move(state);
         node_ = node;
-        source_ = source;
     }
     pugi::xml_node node() const { return node_; }
     // The text the document was parsed from, for positions in messages (empty if built).
-    const std::string& source() const { return *source_; }
+    const std::string& source() const { return state_->source; }
 
     static TXmlNode& from(IXmlNode* node);
 
 private:
-    velmora::com::ComPtr<IXMLManager> owner_;
+    std::shared_ptr<DocumentState> state_ = std::make_shared<DocumentState>();
     pugi::xml_node node_;
-    const std::string* source_ = nullptr;
 };
 
 }  // namespace velmora::storage
