@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "components/storage/xml/kinds.h"
+#include "components/storage/xml/top_lists.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 
@@ -86,40 +86,18 @@ void dump(typename velmora::storage::KindInfo<Item>::List* list, const std::stri
 
 inline void populate(ITabulonManager* manager, int per_list) {
     int counter = 0;
-    ComPtr<ISysMapRuleList> a;
-    ComPtr<ISysModelList> b;
-    ComPtr<ISysStrategyGrpList> c;
-    ComPtr<ISysTemplateList> d;
-    ComPtr<ISysTypeDefList> e;
-    manager->get_SysMapRuleList(a.out());
-    manager->get_SysModelList(b.out());
-    manager->get_SysStrategyGrpList(c.out());
-    manager->get_SysTemplateList(d.out());
-    manager->get_SysTypeDefList(e.out());
-    populate<ISysMapRule>(a.get(), per_list, counter);
-    populate<ISysModel>(b.get(), per_list, counter);
-    populate<ISysStrategyGrp>(c.get(), per_list, counter);
-    populate<ISysTemplate>(d.get(), per_list, counter);
-    populate<ISysTypeDef>(e.get(), per_list, counter);
+    velmora::storage::for_each_top_list([&](const auto& top) {
+        using Item = typename std::decay_t<decltype(top)>::ItemType;
+        populate<Item>(velmora::storage::list_of(manager, top).get(), per_list, counter);
+    });
 }
 
 inline std::vector<std::string> dump(ITabulonManager* manager) {
     std::vector<std::string> out;
-    ComPtr<ISysMapRuleList> a;
-    ComPtr<ISysModelList> b;
-    ComPtr<ISysStrategyGrpList> c;
-    ComPtr<ISysTemplateList> d;
-    ComPtr<ISysTypeDefList> e;
-    manager->get_SysMapRuleList(a.out());
-    manager->get_SysModelList(b.out());
-    manager->get_SysStrategyGrpList(c.out());
-    manager->get_SysTemplateList(d.out());
-    manager->get_SysTypeDefList(e.out());
-    dump<ISysMapRule>(a.get(), "SysMapRuleList", out);
-    dump<ISysModel>(b.get(), "SysModelList", out);
-    dump<ISysStrategyGrp>(c.get(), "SysStrategyGrpList", out);
-    dump<ISysTemplate>(d.get(), "SysTemplateList", out);
-    dump<ISysTypeDef>(e.get(), "SysTypeDefList", out);
+    velmora::storage::for_each_top_list([&](const auto& top) {
+        using Item = typename std::decay_t<decltype(top)>::ItemType;
+        dump<Item>(velmora::storage::list_of(manager, top).get(), top.element, out);
+    });
     return out;
 }
 

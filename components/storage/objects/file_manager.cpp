@@ -1,11 +1,11 @@
 #include "components/storage/objects/file_manager.h"
 
 #include <stdexcept>
-#include <tuple>
 
 #include "components/storage/objects/creation.h"
 #include "components/storage/objects/storage_document.h"
 #include "components/storage/xml/entities.h"
+#include "components/storage/xml/top_lists.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 
@@ -13,38 +13,6 @@ namespace velmora::storage {
 
 using namespace velmora::com;
 
-namespace {
-
-// The manager's five lists, in file order.
-template <class Item>
-struct TopList {
-    using ItemType = Item;
-    HRESULT (ITabulonManager::*get)(typename KindInfo<Item>::List**);
-    const char* element;
-};
-
-constexpr auto kTopLists = std::tuple{
-    TopList<ISysMapRule>{&ITabulonManager::get_SysMapRuleList, "SysMapRuleList"},
-    TopList<ISysModel>{&ITabulonManager::get_SysModelList, "SysModelList"},
-    TopList<ISysStrategyGrp>{&ITabulonManager::get_SysStrategyGrpList, "SysStrategyGrpList"},
-    TopList<ISysTemplate>{&ITabulonManager::get_SysTemplateList, "SysTemplateList"},
-    TopList<ISysTypeDef>{&ITabulonManager::get_SysTypeDefList, "SysTypeDefList"},
-};
-
-template <class F>
-void for_each_top_list(F&& f) {
-    std::apply([&](const auto&... list) { (f(list), ...); }, kTopLists);
-}
-
-template <class Top>
-auto list_of(ITabulonManager* manager, const Top& top) {
-    ComPtr<typename KindInfo<typename Top::ItemType>::List> list;
-    check_call((manager->*top.get)(list.out()));
-    if (!list) throw std::runtime_error(std::string("The data manager has no ") + top.element);
-    return list;
-}
-
-}  // namespace
 
 // The whole file is checked, then read into a new data manager, and only then does the
 // content of Manager's lists give way to it: a file that cannot be read changes nothing.

@@ -18,6 +18,17 @@ std::string list_root_name() {
     return std::string(KindInfo<Item>::name) + "XMLData";
 }
 
+// The late-bound members of a per-kind file or XML object.
+template <class Interface>
+std::span<const velmora::com::dispatch::Member> read_write_members() {
+    using namespace velmora::com::dispatch;
+    static const Member table[] = {
+        method<&Interface::ReadList>(u"ReadList", 201),
+        method<&Interface::WriteList>(u"WriteList", 202),
+    };
+    return table;
+}
+
 template <class Item, class Interface, ClassId Id>
 class TKindFile final : public StorageObject<TKindFile<Item, Interface, Id>, Interface, Id> {
     using List = typename KindInfo<Item>::List;
@@ -46,14 +57,7 @@ public:
             replace_file(doc.path(), document_text(out));
         });
     }
-    static std::span<const velmora::com::dispatch::Member> members() {
-        using namespace velmora::com::dispatch;
-        static const Member table[] = {
-            method<&Interface::ReadList>(u"ReadList", 201),
-            method<&Interface::WriteList>(u"WriteList", 202),
-        };
-        return table;
-    }
+    static std::span<const velmora::com::dispatch::Member> members() { return read_write_members<Interface>(); }
 };
 
 template <class Item, class Interface, ClassId Id>
@@ -79,14 +83,7 @@ public:
             write_entities<Item>(node.node(), AList, IncludeChildren != 0);
         });
     }
-    static std::span<const velmora::com::dispatch::Member> members() {
-        using namespace velmora::com::dispatch;
-        static const Member table[] = {
-            method<&Interface::ReadList>(u"ReadList", 201),
-            method<&Interface::WriteList>(u"WriteList", 202),
-        };
-        return table;
-    }
+    static std::span<const velmora::com::dispatch::Member> members() { return read_write_members<Interface>(); }
 };
 
 #define TABULON_KIND_BEGIN                                                                                   \
