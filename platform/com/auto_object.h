@@ -25,14 +25,14 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override {
         if (!object) return E_POINTER;
-        if (riid == iid_of<Interface> || riid == IID_IDispatch || riid == IID_IUnknown) {
+        *object = nullptr;
+        if (riid == iid_of<Interface> || riid == IID_IDispatch || riid == IID_IUnknown)
             *object = static_cast<Interface*>(this);
-        } else if (riid == IID_ISupportErrorInfo) {
+        else if (riid == IID_ISupportErrorInfo)
             *object = static_cast<ISupportErrorInfo*>(this);
-        } else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
+        else if constexpr (requires { Derived::implementation_id; })
+            if (riid == Derived::implementation_id) *object = static_cast<Derived*>(this);
+        if (!*object) return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
@@ -79,6 +79,18 @@ protected:
 private:
     ULONG refs_ = 0;  // objects live in one apartment: no atomics needed
 };
+
+// The object behind an interface when it is an instance of T, else null; no reference is
+// added. T names a private identifier, implementation_id, under which its instances answer
+// with themselves, so a library can tell its own objects from others' implementations.
+template <class T>
+T* implementation_of(IUnknown* object) {
+    void* self = nullptr;
+    if (!object || FAILED(object->QueryInterface(T::implementation_id, &self)) || !self) return nullptr;
+    auto* t = static_cast<T*>(self);
+    t->Release();  // the caller keeps its own reference
+    return t;
+}
 
 // One factory per class, living as long as its library: reference counts are not kept.
 template <class Object>

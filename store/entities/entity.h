@@ -11,6 +11,8 @@
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 #include "store/frame/base_auto_object.h"
+#include "store/entities/field_layout.h"
+#include "store/fields/field.h"
 #include "store/frame/creation.h"
 #include "store/kinds/property_table.h"
 
@@ -21,16 +23,31 @@ using velmora::com::ComPtr;
 template <class Derived, class Interface, ClassId Id, TObjectType Type>
 class TEntity : public TBaseAutoObject<Derived, Interface, Id> {
 public:
+    // Fields and their collection come through the class-creation service; when both are
+    // this library's own, they are laid out directly and share the kind's name index.
     void construct() override {
+        static const FieldLayout<Interface> layout(Derived::properties());
         fields_ = create_object<IFields>(ClassId::Fields);
-        for (const PropertyInfo<Interface>& p : Derived::properties()) {
+        TFields* own = velmora::com::server::implementation_of<TFields>(fields_.get());
+        std::vector<ComPtr<IField>> made;
+        made.reserve(layout.rows.size());
+        for (const auto& row : layout.rows) {
             auto field = create_object<IField>(ClassId::Field);
-            check_call(field->put_FieldName(p.name));
-            check_call(field->put_FieldType(field_type(p.type)));
-            check_call(field->put_DataSize(p.size));
-            check_call(field->put_DisplayName(p.caption));
-            check_call(fields_->Add(field.get()));
+            if (TField* f = velmora::com::server::implementation_of<TField>(field.get())) {
+                f->lay_out(row.name, row.type, row.property->size, row.caption);
+            } else {
+                own = nullptr;
+                check_call(field->put_FieldName(row.property->name));
+                check_call(field->put_FieldType(row.type));
+                check_call(field->put_DataSize(row.property->size));
+                check_call(field->put_DisplayName(row.property->caption));
+            }
+            made.push_back(std::move(field));
         }
+        if (own)
+            own->adopt(std::move(made), layout.index);
+        else
+            for (const auto& field : made) check_call(fields_->Add(field.get()));
         for (int i = 0; i < child_count_; ++i) children_[i]->create();
     }
 
@@ -105,15 +122,6 @@ protected:
     };
 
 private:
-    static TFieldType field_type(ValueType t) {
-        switch (t) {
-            case ValueType::Text: return ftString;
-            case ValueType::Integer: return ftInteger;
-            case ValueType::Boolean: return ftBoolean;
-        }
-        return ftUnknown;
-    }
-
     ComPtr<IField> field(BSTR name) {
         ComPtr<IField> f;
         check_call(fields_->FieldbyName(name, f.out()));

@@ -39,6 +39,15 @@ public:
     HRESULT STDMETHODCALLTYPE put_AsVariant(VARIANT Value) override;
 
     static std::span<const velmora::com::dispatch::Member> members();
+    static constexpr GUID implementation_id = velmora::com::make_guid("{5CC60A51-2784-4AEC-ABDB-4FC5AAA700A1}");
+
+    // Name, type, size and caption at once, as an entity lays out its fields.
+    void lay_out(const InternedText& name, TFieldType type, std::int32_t size, const InternedText& caption) {
+        field_name_ = name;
+        field_type_ = type;
+        data_size_ = size;
+        display_name_ = caption;
+    }
 
 private:
     // Readers by field type; a conversion failure throws and the get keeps its fallback.

@@ -39,30 +39,35 @@ LONG TFields::position_of(IField* field) const {
 
 // Looked up on every property access. A plain ASCII name is its own key in a UTF-8 code
 // page, so it is hashed and compared without being converted.
-const TFields::Slot* TFields::find(std::u16string_view name) {
-    if (ansi_codec().is_utf8()) {
+IField* TFields::find(std::u16string_view name) {
+    const std::int32_t* position = nullptr;
+    if (ansi_codec().is_utf8() && std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; })) {
         std::uint32_t h = 0;
-        bool ascii = true;
-        for (char16_t c : name) {
-            if (c >= 0x80) {
-                ascii = false;
-                break;
-            }
-            h = THash<Slot>::step(h, static_cast<unsigned char>(c));
-        }
-        if (ascii)
-            return index_.find(THash<Slot>::finish(h), [&](const std::string& key) {
-                return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin());
-            });
+        for (char16_t c : name) h = NameIndex::step(h, static_cast<unsigned char>(c));
+        position = index_->find(NameIndex::finish(h), [&](const std::string& key) {
+            return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin());
+        });
+    } else {
+        ansi_codec().encode(name, key_buffer_);
+        position = index_->lookup(key_buffer_);
     }
-    ansi_codec().encode(name, key_buffer_);
-    return index_.lookup(key_buffer_);
+    return position ? items_[static_cast<std::size_t>(*position)].get() : nullptr;
+}
+
+TFields::NameIndex& TFields::own_index() {
+    if (index_.use_count() > 1) index_ = std::make_shared<NameIndex>(*index_);
+    return *index_;
 }
 
 void TFields::rebuild_index() {
-    index_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        index_.set(name_key(items_[i].get()), Slot{static_cast<std::int32_t>(i), items_[i].get()});
+    NameIndex& index = own_index();
+    index.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) index.set(name_key(items_[i].get()), static_cast<std::int32_t>(i));
+}
+
+void TFields::adopt(std::vector<ComPtr<IField>> fields, std::shared_ptr<NameIndex> index) {
+    items_ = std::move(fields);
+    index_ = std::move(index);
 }
 
 HRESULT TFields::Add(IField* Value) {
@@ -70,9 +75,9 @@ HRESULT TFields::Add(IField* Value) {
         Bstr name;
         if (!acceptable(Value, &name)) return;
         std::string key = to_ansi(name.view());
-        if (index_.contains(key)) return;
+        if (index_->contains(key)) return;
         items_.emplace_back(Value);
-        index_.set(key, Slot{static_cast<std::int32_t>(items_.size() - 1), Value});
+        own_index().set(key, static_cast<std::int32_t>(items_.size() - 1));
     });
 }
 
@@ -110,7 +115,7 @@ HRESULT TFields::get_Fields(LONG Index, IField** Value) {
 
 HRESULT TFields::FieldbyName(BSTR FieldName, IField** Value) {
     return guarded(Value, [&] {
-        if (const Slot* slot = find(bstr_view(FieldName))) *Value = ComPtr<IField>(slot->field).detach();
+        if (IField* field = find(bstr_view(FieldName))) *Value = ComPtr<IField>(field).detach();
     });
 }
 

@@ -3,6 +3,7 @@
 // Remove, so a field renamed inside the collection is still found under its old name.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,27 +26,31 @@ public:
     HRESULT STDMETHODCALLTYPE FieldbyName(BSTR FieldName, IField** Value) override;
 
     static std::span<const velmora::com::dispatch::Member> members();
+    static constexpr GUID implementation_id = velmora::com::make_guid("{C7D391EE-7ADA-44E4-96E6-03070B8EC73C}");
+
+    // The name index: each name's position in the collection.
+    using NameIndex = THash<std::int32_t>;
+
+    // Fills an empty collection with fields whose names are the keys of index at their
+    // positions. Collections laid out alike share one index until one of them changes.
+    void adopt(std::vector<velmora::com::ComPtr<IField>> fields, std::shared_ptr<NameIndex> index);
 
     // For tests and benchmarks of the index itself.
-    std::size_t index_bucket_count() const { return index_.bucket_count(); }
+    std::size_t index_bucket_count() const { return index_->bucket_count(); }
 
 private:
-    // A name's position, and the field there, so a look-up needs no second step.
-    struct Slot {
-        std::int32_t position = 0;
-        IField* field = nullptr;
-        friend bool operator==(const Slot&, const Slot&) = default;
-    };
 
     // Not null, with a name and a known type.
     // name_out receives the field's name when it is acceptable.
     static bool acceptable(IField* field, velmora::com::Bstr* name_out = nullptr);
     LONG position_of(IField* field) const;
     void rebuild_index();
-    const Slot* find(std::u16string_view name);
+    IField* find(std::u16string_view name);
+    // The index, copied first when another collection shares it.
+    NameIndex& own_index();
 
     std::vector<velmora::com::ComPtr<IField>> items_;
-    THash<Slot> index_;
+    std::shared_ptr<NameIndex> index_ = std::make_shared<NameIndex>();
     std::string key_buffer_;
 };
 

@@ -17,7 +17,7 @@ public:
     using Notify = void (*)(std::string_view key);
 
     THash() { clear(); }
-    THash(const THash&) = delete;
+    THash(const THash&) = default;  // collections copy a shared index before changing it
     THash& operator=(const THash&) = delete;
 
     // h = h * 33 + byte over the key, then h + (h >> 5), in 32 bits.

@@ -8,9 +8,16 @@ namespace {
 
 constexpr std::size_t kMaxPooled = 16384;
 
+// Looks texts up by view, so a look-up builds no string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+};
+
 struct Pool {
     std::mutex mutex;
-    std::unordered_set<std::u16string> texts;  // nodes never move, so pointers stay valid
+    // Nodes never move, so pointers stay valid.
+    std::unordered_set<std::u16string, TextHash, std::equal_to<>> texts;
 };
 
 Pool& pool() {
@@ -22,7 +29,7 @@ Pool& pool() {
 const std::u16string* intern(std::u16string_view text) {
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    if (auto it = p.texts.find(std::u16string(text)); it != p.texts.end()) return &*it;
+    if (auto it = p.texts.find(text); it != p.texts.end()) return &*it;
     if (p.texts.size() >= kMaxPooled) return nullptr;
     return &*p.texts.emplace(text).first;
 }
@@ -41,6 +48,15 @@ InternedText::InternedText(std::u16string_view text) {
         bits_ = reinterpret_cast<std::uintptr_t>(pooled);
     else
         bits_ = reinterpret_cast<std::uintptr_t>(new std::u16string(text)) | kOwned;
+}
+
+InternedText::InternedText(const InternedText& other)
+    : bits_(other.bits_ & kOwned ? reinterpret_cast<std::uintptr_t>(new std::u16string(other.view())) | kOwned
+                                 : other.bits_) {}
+
+InternedText& InternedText::operator=(const InternedText& other) {
+    if (this != &other) *this = InternedText(other);
+    return *this;
 }
 
 InternedText& InternedText::operator=(InternedText&& other) noexcept {

@@ -13,8 +13,9 @@ class InternedText {
 public:
     InternedText();
     explicit InternedText(std::u16string_view text);
-    InternedText(const InternedText&) = delete;
-    InternedText& operator=(const InternedText&) = delete;
+    // A pooled text is shared by copying its pointer; an owned one is duplicated.
+    InternedText(const InternedText& other);
+    InternedText& operator=(const InternedText& other);
     InternedText(InternedText&& other) noexcept : bits_(other.bits_) { other.bits_ = empty_bits(); }
     InternedText& operator=(InternedText&& other) noexcept;
     ~InternedText() { release(); }

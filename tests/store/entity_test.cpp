@@ -187,6 +187,7 @@ TEST_F(EntityTest, PropertyWhoseFieldWasTakenOutFails) {
              EXPECT_EQ(fields->Delete(i), S_OK);
          }},
     };
+    auto neighbour = make<ISysObject>(tabulon::CLSID_SysObject);
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         auto object = make<ISysObject>(tabulon::CLSID_SysObject);
@@ -206,7 +207,24 @@ TEST_F(EntityTest, PropertyWhoseFieldWasTakenOutFails) {
         // The other properties still work.
         write(object.get(), &ISysObject::put_DisplayName, u"shown");
         EXPECT_EQ(text(object.get(), &ISysObject::get_DisplayName), u"shown");
+        // Entities of the same kind, made before and after, keep their own fields.
+        for (auto& other : {neighbour, make<ISysObject>(tabulon::CLSID_SysObject)}) {
+            write(other.get(), &ISysObject::put_ObjectName, u"own");
+            EXPECT_EQ(text(other.get(), &ISysObject::get_ObjectName), u"own");
+        }
     }
+}
+
+TEST_F(EntityTest, FieldAddedToOneEntityIsOnlyFoundThere) {
+    auto object = make<ISysObject>(tabulon::CLSID_SysObject);
+    auto neighbour = make<ISysObject>(tabulon::CLSID_SysObject);
+    auto extra = make<IField>(tabulon::CLSID_Field);
+    ASSERT_EQ(extra->put_FieldName(Bstr(u"Extra").get()), S_OK);
+    ASSERT_EQ(extra->put_FieldType(ftString), S_OK);
+    ASSERT_EQ(fields_of(object.get())->Add(extra.get()), S_OK);
+    EXPECT_EQ(field(object.get(), u"Extra").get(), extra.get());
+    EXPECT_EQ(field(neighbour.get(), u"Extra"), nullptr);
+    EXPECT_EQ(field(make<ISysObject>(tabulon::CLSID_SysObject).get(), u"Extra"), nullptr);
 }
 
 TEST_F(EntityTest, ParentIsKeptAsGivenUntilReplaced) {

@@ -16,15 +16,6 @@ HRESULT TStorageDocument::get_Path(BSTR* Value) {
     return guarded(Value, [&] { *Value = velmora::com::alloc_bstr(velmora::com::from_utf8(path_)); });
 }
 
-HRESULT TStorageDocument::QueryInterface(REFIID riid, void** object) {
-    if (object && riid == kSelf) {
-        *object = this;
-        AddRef();
-        return S_OK;
-    }
-    return StorageObject::QueryInterface(riid, object);
-}
-
 void TStorageDocument::open(const std::string& path) {
     path_ = path;
     std::ifstream in(path, std::ios::binary);
@@ -38,12 +29,8 @@ void TStorageDocument::open(const std::string& path) {
 
 TStorageDocument& TStorageDocument::from(IStorageDocument* document) {
     if (!document) throw std::invalid_argument("No document given");
-    void* self = nullptr;
-    if (FAILED(document->QueryInterface(kSelf, &self)) || !self)
-        throw std::invalid_argument("The document does not come from this storage component");
-    auto* d = static_cast<TStorageDocument*>(self);
-    d->Release();  // the caller keeps its own reference
-    return *d;
+    if (auto* self = velmora::com::server::implementation_of<TStorageDocument>(document)) return *self;
+    throw std::invalid_argument("The document does not come from this storage component");
 }
 
 std::span<const velmora::com::dispatch::Member> TStorageDocument::members() {

@@ -15,8 +15,7 @@ public:
     static std::span<const velmora::com::dispatch::Member> members();
 
     // Private identity used to recognise documents of this component among interfaces.
-    static constexpr GUID kSelf = velmora::com::make_guid("{5BB0E684-EB8A-5088-8013-7A4BAEB534A6}");
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
+    static constexpr GUID implementation_id = velmora::com::make_guid("{5BB0E684-EB8A-5088-8013-7A4BAEB534A6}");
 
     void open(const std::string& path);  // reads and parses the file
     void create(const std::string& path) { path_ = path; }

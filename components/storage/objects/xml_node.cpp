@@ -11,23 +11,10 @@ HRESULT TXmlNode::get_NodeName(BSTR* Value) {
     return guarded(Value, [&] { *Value = velmora::com::alloc_bstr(velmora::com::from_utf8(node_.name())); });
 }
 
-HRESULT TXmlNode::QueryInterface(REFIID riid, void** object) {
-    if (object && riid == kSelf) {
-        *object = this;
-        AddRef();
-        return S_OK;
-    }
-    return StorageObject::QueryInterface(riid, object);
-}
-
 TXmlNode& TXmlNode::from(IXmlNode* node) {
     if (!node) throw std::invalid_argument("No XML node given");
-    void* self = nullptr;
-    if (FAILED(node->QueryInterface(kSelf, &self)) || !self)
-        throw std::invalid_argument("The XML node does not come from this storage component");
-    auto* n = static_cast<TXmlNode*>(self);
-    n->Release();  // the caller keeps its own reference
-    return *n;
+    if (auto* self = velmora::com::server::implementation_of<TXmlNode>(node)) return *self;
+    throw std::invalid_argument("The XML node does not come from this storage component");
 }
 
 std::span<const velmora::com::dispatch::Member> TXmlNode::members() {

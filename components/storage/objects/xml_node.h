@@ -16,10 +16,9 @@ namespace velmora::storage {
 class TXmlNode final : public StorageObject<TXmlNode, IXmlNode, ClassId::XmlNode> {
 public:
     HRESULT STDMETHODCALLTYPE get_NodeName(BSTR* Value) override;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
     static std::span<const velmora::com::dispatch::Member> members();
 
-    static constexpr GUID kSelf = velmora::com::make_guid("{ED0C1E8A-53D3-5C53-8C55-6C0D3F7C6E11}");
+    static constexpr GUID implementation_id = velmora::com::make_guid("{ED0C1E8A-53D3-5C53-8C55-6C0D3F7C6E11}");
 
     void bind(std::shared_ptr<DocumentState> state, pugi::xml_node node) {
         state_ = std::move(state);
