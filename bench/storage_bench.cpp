@@ -94,12 +94,14 @@ int main() {
         check(fm->CreateDocument(text(path).get(), doc.out()), "CreateDocument");
         check(fm->WriteModel(model.get(), doc.get(), VARIANT_TRUE), "WriteModel");
     });
+    ComPtr<ITabulonManager> loaded;
     double open = ms_of([&] {
-        auto loaded = velmora::com::create_instance<ITabulonManager>(tabulon::CLSID_TabulonManager);
+        loaded = velmora::com::create_instance<ITabulonManager>(tabulon::CLSID_TabulonManager);
         ComPtr<IStorageDocument> doc;
         check(fm->OpenDocument(text(path).get(), doc.out()), "OpenDocument");
         check(fm->ReadModel(loaded.get(), doc.get(), VARIANT_TRUE), "ReadModel");
     });
+    double release = ms_of([&] { loaded.reset(); });
     double parse = ms_of([&] {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream content;
@@ -113,5 +115,6 @@ int main() {
     std::printf("save (WriteModel):         %9.1f ms\n", save);
     std::printf("open (OpenDocument+Read):  %9.1f ms   pugixml parse alone %7.1f ms   ratio %.1fx\n", open, parse,
                 open / parse);
+    std::printf("release of the opened model: %7.1f ms\n", release);
     return 0;
 }

@@ -80,9 +80,8 @@ std::string utf16_to_utf8(std::u16string_view text, char32_t unpaired) {
 }
 
 // Each maximal ill-formed subsequence becomes one U+FFFD, as Unicode recommends.
-std::u16string utf8_to_utf16(std::string_view bytes) {
-    std::u16string out;
-    out.reserve(bytes.size());
+void utf8_to_utf16(std::string_view bytes, std::u16string& out) {
+    out.reserve(out.size() + bytes.size());
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
@@ -131,7 +130,6 @@ std::u16string utf8_to_utf16(std::string_view bytes) {
             out += static_cast<char16_t>(c);
         }
     }
-    return out;
 }
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
@@ -265,7 +263,11 @@ void AnsiCodec::encode(std::u16string_view text, std::string& out) const {
 }
 
 std::u16string AnsiCodec::decode(std::string_view bytes) const {
-    if (utf8_) return utf8_to_utf16(bytes);
+    if (utf8_) {
+        std::u16string out;
+        utf8_to_utf16(bytes, out);
+        return out;
+    }
     iconv_t cd = descriptor(kUtf16, codeset_);
     Sink sink(bytes.size() * 2);
     const char* in = bytes.data();
@@ -309,6 +311,12 @@ const AnsiCodec& ansi_codec() {
 
 std::string to_utf8(std::u16string_view text) { return utf16_to_utf8(text, 0xFFFD); }
 
-std::u16string from_utf8(std::string_view text) { return utf8_to_utf16(text); }
+std::u16string from_utf8(std::string_view text) {
+    std::u16string out;
+    utf8_to_utf16(text, out);
+    return out;
+}
+
+void append_utf8(std::string_view text, std::u16string& out) { utf8_to_utf16(text, out); }
 
 }  // namespace velmora::com

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "platform/com/ansi_text.h"
 #include "platform/com/types.h"
 
 extern "C" {
@@ -32,6 +34,31 @@ struct StaticBstr {
         for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
     }
     BSTR get() const { return const_cast<BSTR>(text); }
+};
+
+// A reusable BSTR for passing texts to methods that only read them: once its buffer has
+// grown to the longest text, setting a text allocates nothing.
+class ScratchBstr {
+public:
+    BSTR set(std::u16string_view text) {
+        buffer_.assign(kPrefix, u'\0');
+        buffer_.append(text);
+        return finish();
+    }
+    BSTR set_utf8(std::string_view text) {
+        buffer_.assign(kPrefix, u'\0');
+        append_utf8(text, buffer_);
+        return finish();
+    }
+
+private:
+    static constexpr std::size_t kPrefix = sizeof(std::uint32_t) / sizeof(OLECHAR);
+    BSTR finish() {
+        const auto bytes = static_cast<std::uint32_t>((buffer_.size() - kPrefix) * sizeof(OLECHAR));
+        std::memcpy(buffer_.data(), &bytes, sizeof bytes);
+        return buffer_.data() + kPrefix;
+    }
+    std::u16string buffer_;  // the byte count, the characters, and the string's own terminator
 };
 
 // Owns one BSTR.

@@ -1,9 +1,5 @@
 #include "components/storage/objects/storage_document.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "components/storage/xml/document_text.h"
@@ -18,11 +14,7 @@ HRESULT TStorageDocument::get_Path(BSTR* Value) {
 
 void TStorageDocument::open(const std::string& path) {
     path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    text_ = content.str();
+    text_ = read_file(path);
     parse_document(doc_, text_, path);
     opened_ = true;
 }

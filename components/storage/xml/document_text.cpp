@@ -1,13 +1,12 @@
 #include "components/storage/xml/document_text.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/com/error.h"
 
@@ -41,14 +40,31 @@ void parse_document(pugi::xml_document& doc, std::string_view text, const std::s
         throw ComError(E_FAIL, origin + " is not valid XML: " + r.description() + " at " + line_and_column(text, r.offset));
 }
 
-void load_document(pugi::xml_document& doc, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ComError(E_FAIL, "Cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) throw ComError(E_FAIL, "Cannot read " + path + ": " + std::strerror(errno));
-    parse_document(doc, content.str(), path);
+std::string read_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ComError(E_FAIL, "Cannot open " + path + ": " + std::strerror(errno));
+    struct stat st {};
+    // One byte more than the size, so the read that finds the end needs no growth.
+    std::string text(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size()) text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int e = errno;
+            ::close(fd);
+            throw ComError(E_FAIL, "Cannot read " + path + ": " + std::strerror(e));
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(used);
+    return text;
 }
+
+void load_document(pugi::xml_document& doc, const std::string& path) { parse_document(doc, read_file(path), path); }
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "components/storage/xml/document_text.h"
 #include "components/storage/xml/values.h"
@@ -68,31 +69,62 @@ void check_entities(pugi::xml_node from, bool children, const std::string& origi
     }
 }
 
+// The kind's property names as BSTRs, in property order, made once.
+template <class Item>
+BSTR property_bstr(std::size_t position) {
+    static const auto names = [] {
+        std::vector<velmora::com::Bstr> all;
+        for (const PropertyType& p : KindInfo<Item>::properties) all.emplace_back(velmora::com::from_utf8(p.name));
+        return all;
+    }();
+    return names[position].get();
+}
+
+// The position of the property named name, or -1. Elements come in property order, so the
+// search starts after the previous match.
+template <class Item>
+int property_position(std::string_view name, int after) {
+    constexpr int n = static_cast<int>(std::size(KindInfo<Item>::properties));
+    for (int k = 1; k <= n; ++k) {
+        const int i = (after + k) % n;
+        if (KindInfo<Item>::properties[i].name == name) return i;
+    }
+    return -1;
+}
+
 // Appends an entity to list for each entity element of from (already checked).
 template <class Item>
-void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children) {
+void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children,
+                   velmora::com::ScratchBstr& scratch) {
     for (pugi::xml_node node : from.children(KindInfo<Item>::name.data())) {
         ComPtr<Item> entity;
         check_call(list->New(entity.out()));
         ComPtr<IFields> fields;
         check_call(entity->get_Fields(fields.out()));
+        int previous = -1;
         for (pugi::xml_node element : node.children()) {
             if (element.type() != pugi::node_element) continue;
             const std::string_view name = element.name();
-            bool is_property = false;
-            for (const PropertyType& p : KindInfo<Item>::properties) is_property = is_property || p.name == name;
-            if (is_property) {
+            if (const int position = property_position<Item>(name, previous); position >= 0) {
+                previous = position;
+                if (holds_initial_value(element)) continue;
                 ComPtr<IField> field;
-                check_call(fields->FieldbyName(velmora::com::Bstr(velmora::com::from_utf8(name)).get(), field.out()));
-                if (field) read_value(element, field.get());
+                check_call(fields->FieldbyName(property_bstr<Item>(static_cast<std::size_t>(position)), field.out()));
+                if (field) read_value(element, field.get(), scratch);
             } else if (children) {
                 for_each_child_list(entity.get(), [&](auto* child_list, std::string_view child_name, auto* tag) {
                     using Child = std::remove_pointer_t<decltype(tag)>;
-                    if (child_name == name) read_entities<Child>(element, child_list, true);
+                    if (child_name == name) read_entities<Child>(element, child_list, true, scratch);
                 });
             }
         }
     }
+}
+
+template <class Item>
+void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children) {
+    velmora::com::ScratchBstr scratch;
+    read_entities<Item>(from, list, children, scratch);
 }
 
 }  // namespace velmora::storage

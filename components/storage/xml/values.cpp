@@ -142,19 +142,31 @@ std::string check_value(pugi::xml_node element, ValueKind kind) {
     return {};
 }
 
-void read_value(pugi::xml_node element, IField* field) {
+bool holds_initial_value(pugi::xml_node element) {
+    std::string_view text = element.text().get();
+    bool known = true;
+    switch (kind_of(element, known)) {
+        case ValueKind::Integer: return parse_int32(text).value_or(0) == 0;
+        case ValueKind::Boolean: return text != "true";
+        case ValueKind::Text: return text.empty();
+    }
+    return false;
+}
+
+void read_value(pugi::xml_node element, IField* field, ScratchBstr& scratch) {
     std::string_view text = element.text().get();
     bool known = true;
     switch (kind_of(element, known)) {
         case ValueKind::Integer: check_call(field->put_AsInteger(parse_int32(text).value_or(0))); return;
         case ValueKind::Boolean: check_call(field->put_AsBoolean(text == "true" ? VARIANT_TRUE : VARIANT_FALSE)); return;
         case ValueKind::Text: {
-            std::u16string value;
-            if (std::string_view(element.attribute(kEncoding).as_string()) == "utf16")
-                parse_hex_units(text, value);
-            else
-                value = from_utf8(text);
-            check_call(field->put_AsString(Bstr(value).get()));
+            if (std::string_view(element.attribute(kEncoding).as_string()) == "utf16") {
+                std::u16string units;
+                parse_hex_units(text, units);
+                check_call(field->put_AsString(scratch.set(units)));
+            } else {
+                check_call(field->put_AsString(scratch.set_utf8(text)));
+            }
             return;
         }
     }

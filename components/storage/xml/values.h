@@ -8,6 +8,7 @@
 #include <string>
 
 #include "components/storage/xml/kinds.h"
+#include "platform/com/bstr.h"
 
 namespace velmora::storage {
 
@@ -15,7 +16,10 @@ namespace velmora::storage {
 void write_value(pugi::xml_node entity, IField* field);
 // Whether element holds a value of kind; returns a description of what is wrong, or empty.
 std::string check_value(pugi::xml_node element, ValueKind kind);
+// Whether element (checked) holds the value a new field starts with: an empty text, 0 or
+// false. Reading skips such values.
+bool holds_initial_value(pugi::xml_node element);
 // Stores element's value into field (element was checked for the field's kind).
-void read_value(pugi::xml_node element, IField* field);
+void read_value(pugi::xml_node element, IField* field, velmora::com::ScratchBstr& scratch);
 
 }  // namespace velmora::storage
