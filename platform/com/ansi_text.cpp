@@ -311,6 +311,8 @@ const AnsiCodec& ansi_codec() {
 
 std::string to_utf8(std::u16string_view text) { return utf16_to_utf8(text, 0xFFFD); }
 
+void to_utf8(std::u16string_view text, std::string& out) { utf16_to_utf8_into(text, 0xFFFD, out); }
+
 std::u16string from_utf8(std::string_view text) {
     std::u16string out;
     utf8_to_utf16(text, out);

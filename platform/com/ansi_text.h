@@ -37,6 +37,8 @@ inline std::u16string from_ansi(std::string_view bytes) { return ansi_codec().de
 
 // UTF-8 for messages and files; unpaired surrogates become U+FFFD.
 VELMORA_COM_API std::string to_utf8(std::u16string_view text);
+// The same into out, reusing its storage.
+VELMORA_COM_API void to_utf8(std::u16string_view text, std::string& out);
 VELMORA_COM_API std::u16string from_utf8(std::string_view text);
 // Appends the UTF-16 form of text to out.
 VELMORA_COM_API void append_utf8(std::string_view text, std::u16string& out);

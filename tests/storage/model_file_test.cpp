@@ -60,6 +60,14 @@ TEST_F(ModelFileTest, EveryKindAndValueRoundTripsAndTheSameModelWritesTheSameByt
     EXPECT_EQ(read_file(file("again.vmd")), read_file(file("model.vmd")));
     // Carriage returns travel as references, so the file survives line-end conversion.
     EXPECT_EQ(read_file(file("model.vmd")).find('\r'), std::string::npos);
+
+    // The streamed file is exactly what a parsed and re-serialized document gives (the
+    // parser drops the declaration, so that line is left out).
+    auto xml = make<IXMLManager>(velmora::storage::CLSID_XMLManager);
+    ASSERT_EQ(xml->LoadFile(Bstr(velmora::com::from_utf8(file("model.vmd").string())).get()), S_OK) << failure();
+    ASSERT_EQ(xml->SaveFile(Bstr(velmora::com::from_utf8(file("resaved.vmd").string())).get()), S_OK) << failure();
+    const auto body = [](const std::string& text) { return text.substr(text.find('\n')); };
+    EXPECT_EQ(body(read_file(file("resaved.vmd"))), body(read_file(file("model.vmd"))));
 }
 
 TEST_F(ModelFileTest, OpeningReplacesTheLoadedModelInsteadOfMergingIt) {

@@ -53,13 +53,16 @@ HRESULT TFileManager::WriteModel(ITabulonManager* Manager, IStorageDocument* Doc
     return guarded([&] {
         TStorageDocument& doc = TStorageDocument::from(Document);
         if (!Manager) throw std::invalid_argument("WriteModel needs a data manager");
-        pugi::xml_document out;
-        pugi::xml_node root = new_document(out, kModelRoot);
+        TextSink out;
+        out.begin(kModelRoot, kVersionAttribute);
         for_each_top_list([&](const auto& top) {
             using Item = typename std::decay_t<decltype(top)>::ItemType;
-            write_entities<Item>(root.append_child(top.element), list_of(Manager, top).get(), IncludeChildren != 0);
+            out.begin(top.element);
+            write_entities<Item>(out, list_of(Manager, top).get(), IncludeChildren != 0);
+            out.end();
         });
-        replace_file(doc.path(), document_text(out));
+        out.end();
+        replace_file(doc.path(), out.take());
     });
 }
 

@@ -52,9 +52,11 @@ public:
         return this->guarded([&] {
             TStorageDocument& doc = TStorageDocument::from(Document);
             if (!AList) throw std::invalid_argument("WriteList needs a list");
-            pugi::xml_document out;
-            write_entities<Item>(new_document(out, list_root_name<Item>().c_str()), AList, IncludeChildren != 0);
-            replace_file(doc.path(), document_text(out));
+            TextSink out;
+            out.begin(list_root_name<Item>(), kVersionAttribute);
+            write_entities<Item>(out, AList, IncludeChildren != 0);
+            out.end();
+            replace_file(doc.path(), out.take());
         });
     }
     static std::span<const velmora::com::dispatch::Member> members() { return read_write_members<Interface>(); }
@@ -80,7 +82,8 @@ public:
             TXmlNode& node = TXmlNode::from(Node);
             if (!AList) throw std::invalid_argument("WriteList needs a list");
             if (!node.node()) throw std::invalid_argument("The XML node is empty");
-            write_entities<Item>(node.node(), AList, IncludeChildren != 0);
+            DomSink out(node.node());
+            write_entities<Item>(out, AList, IncludeChildren != 0);
         });
     }
     static std::span<const velmora::com::dispatch::Member> members() { return read_write_members<Interface>(); }

@@ -131,7 +131,7 @@ pugi::xml_node new_document(pugi::xml_document& doc, const char* root) {
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
     pugi::xml_node r = doc.append_child(root);
-    r.append_attribute("version") = kFormatVersion;
+    r.append_attribute(kVersionAttribute.name) = kVersionAttribute.value;
     return r;
 }
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "components/storage/xml/xml_sink.h"
+
 namespace velmora::storage {
 
-inline constexpr int kFormatVersion = 1;
+// The version attribute every written root carries.
+inline constexpr Attribute kVersionAttribute{"version", "1"};
 inline constexpr const char* kModelRoot = "VelmoraModel";
 
 // Parses text into doc; throws ComError naming origin, the cause, line and column.

@@ -19,14 +19,14 @@ using velmora::com::ComPtr;
 using velmora::com::server::check_call;
 
 template <class Item>
-void write_entities(pugi::xml_node into, typename KindInfo<Item>::List* list, bool children) {
+void write_entities(XmlSink& out, typename KindInfo<Item>::List* list, bool children, ValueBuffers& buffers) {
     LONG count = 0;
     check_call(list->get_Count(&count));
     for (LONG i = 0; i < count; ++i) {
         ComPtr<Item> entity;
         check_call(list->get_Items(i, entity.out()));
         if (!entity) throw std::runtime_error("The list holds no entity at position " + std::to_string(i));
-        pugi::xml_node node = into.append_child(KindInfo<Item>::name.data());
+        out.begin(KindInfo<Item>::name);
         ComPtr<IFields> fields;
         check_call(entity->get_Fields(fields.out()));
         LONG n = 0;
@@ -34,14 +34,24 @@ void write_entities(pugi::xml_node into, typename KindInfo<Item>::List* list, bo
         for (LONG k = 0; k < n; ++k) {
             ComPtr<IField> field;
             check_call(fields->get_Fields(k, field.out()));
-            write_value(node, field.get());
+            write_value(out, field.get(), buffers);
         }
         if (children)
             for_each_child_list(entity.get(), [&](auto* child_list, std::string_view name, auto* tag) {
                 using Child = std::remove_pointer_t<decltype(tag)>;
-                write_entities<Child>(node.append_child(name.data()), child_list, true);
+                out.begin(name);
+                write_entities<Child>(out, child_list, true, buffers);
+                out.end();
             });
+        out.end();
     }
+}
+
+// Writes an element for each entity of list inside the current element of out.
+template <class Item>
+void write_entities(XmlSink& out, typename KindInfo<Item>::List* list, bool children) {
+    ValueBuffers buffers;
+    write_entities<Item>(out, list, children, buffers);
 }
 
 // Throws a ComError naming origin, the position and the problem of the first bad value.

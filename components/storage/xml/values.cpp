@@ -81,35 +81,35 @@ ValueKind kind_of(pugi::xml_node element, bool& known) {
 
 }  // namespace
 
-void write_value(pugi::xml_node entity, IField* field) {
+void write_value(XmlSink& out, IField* field, ValueBuffers& buffers) {
     Bstr name;
     check_call(field->get_FieldName(name.out()));
+    to_utf8(name.view(), buffers.name);
     TFieldType type = ftUnknown;
     check_call(field->get_FieldType(&type));
-    pugi::xml_node element = entity.append_child(to_utf8(name.view()).c_str());
     switch (type) {
         case ftInteger: {
             LONG v = 0;
             check_call(field->get_AsInteger(&v));
-            element.append_attribute(kType) = "integer";
-            element.text().set(std::to_string(v).c_str());
+            char digits[16];
+            const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(v));
+            out.leaf(buffers.name, {kType, "integer"}, std::string_view(digits, static_cast<std::size_t>(n)));
             return;
         }
         case ftBoolean: {
             VARIANT_BOOL v = 0;
             check_call(field->get_AsBoolean(&v));
-            element.append_attribute(kType) = "boolean";
-            element.text().set(v ? "true" : "false");
+            out.leaf(buffers.name, {kType, "boolean"}, v ? "true" : "false");
             return;
         }
         default: {
             Bstr text;
             check_call(field->get_AsString(text.out()));
             if (needs_hex(text.view())) {
-                element.append_attribute(kEncoding) = "utf16";
-                element.text().set(hex_units(text.view()).c_str());
-            } else if (!text.view().empty()) {
-                element.text().set(to_utf8(text.view()).c_str());
+                out.leaf(buffers.name, {kEncoding, "utf16"}, hex_units(text.view()));
+            } else {
+                to_utf8(text.view(), buffers.text);
+                out.leaf(buffers.name, {}, buffers.text);
             }
             return;
         }

@@ -8,12 +8,18 @@
 #include <string>
 
 #include "components/storage/xml/kinds.h"
+#include "components/storage/xml/xml_sink.h"
 #include "platform/com/bstr.h"
 
 namespace velmora::storage {
 
-// Writes the value of field as a child element of entity.
-void write_value(pugi::xml_node entity, IField* field);
+// Storage reused from one value to the next while writing.
+struct ValueBuffers {
+    std::string name, text;
+};
+
+// Writes the value of field as an element inside the current one of out.
+void write_value(XmlSink& out, IField* field, ValueBuffers& buffers);
 // Whether element holds a value of kind; returns a description of what is wrong, or empty.
 std::string check_value(pugi::xml_node element, ValueKind kind);
 // Whether element (checked) holds the value a new field starts with: an empty text, 0 or
