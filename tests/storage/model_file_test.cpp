@@ -145,6 +145,22 @@ TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {
     EXPECT_EQ(read_file(file("keep.vmd")), old);
     EXPECT_LT(save(other.get(), file("no-such-folder/model.vmd")), 0);
     EXPECT_NE(failure().find("no-such-folder"), std::string::npos);
+
+    // A field renamed to something no element can be called is refused, not written
+    // into a file that could never be read again.
+    std::filesystem::remove(file("keep.vmd.tmp"));
+    ComPtr<ISysTypeDefList> types;
+    model->get_SysTypeDefList(types.out());
+    ComPtr<ISysTypeDef> type;
+    ASSERT_EQ(types->get_Items(0, type.out()), S_OK);
+    ComPtr<IFields> fields;
+    type->get_Fields(fields.out());
+    ComPtr<IField> field;
+    fields->get_Fields(0, field.out());
+    ASSERT_EQ(field->put_FieldName(Bstr(u"type name").get()), S_OK);
+    EXPECT_LT(save(model.get(), file("keep.vmd")), 0);
+    EXPECT_NE(failure().find("\"type name\" cannot be written"), std::string::npos);
+    EXPECT_EQ(read_file(file("keep.vmd")), old);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
+#include "platform/com/error.h"
 #include "platform/com/locale_text.h"
 
 namespace velmora::storage {
@@ -79,12 +80,27 @@ ValueKind kind_of(pugi::xml_node element, bool& known) {
     return ValueKind::Text;
 }
 
+// Whether name can stand as an element name: a letter, '_' or any non-ASCII character
+// first, then also digits, '-' and '.'.
+bool is_element_name(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool start = c >= 0x80 || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!start && (i == 0 || !((c >= '0' && c <= '9') || c == '-' || c == '.'))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void write_value(XmlSink& out, IField* field, ValueBuffers& buffers) {
     Bstr name;
     check_call(field->get_FieldName(name.out()));
     to_utf8(name.view(), buffers.name);
+    // A name that is no element name would make the whole file unreadable.
+    if (!is_element_name(buffers.name))
+        throw ComError(E_FAIL, "The field \"" + buffers.name + "\" cannot be written: its name is not an XML element name");
     TFieldType type = ftUnknown;
     check_call(field->get_FieldType(&type));
     switch (type) {
