@@ -1,0 +1,205 @@
+#include "components/mapengine/language/filters.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "components/mapengine/language/subject.h"
+#include "components/mapengine/language/words.h"
+
+namespace velmora::mapengine {
+
+namespace {
+
+using Args = std::span<const Value>;
+
+std::string text_of(const Value& v) { return v.to_text(); }
+
+template <std::string (*Convert)(std::string_view)>
+Value text_filter(const Value& input, Args, Position) {
+    return Value::text(Convert(text_of(input)));
+}
+
+std::string_view first_character(std::string_view s) {
+    std::size_t n = 1;
+    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return s.substr(0, std::min(n, s.size()));
+}
+
+const ValueList& list_of(const Value& v, std::string_view filter, Position at) {
+    if (!v.is(Value::Type::List))
+        throw TemplateError(at, "the filter '" + std::string(filter) + "' needs a list, not " + std::string(v.type_name()));
+    return v.as_list();
+}
+
+Value attribute(const Value& item, const Value& name, std::string_view filter, Position at) {
+    Value out;
+    if (!item.is(Value::Type::Subject) || !item.as_subject()->attribute(name.to_text(), out))
+        throw TemplateError(at, "the filter '" + std::string(filter) + "' found an item without '" + name.to_text() + "'");
+    return out;
+}
+
+Value replace(const Value& input, Args args, Position) {
+    std::string s = text_of(input);
+    const std::string from = text_of(args[0]), to = text_of(args[1]);
+    if (from.empty()) return Value::text(std::move(s));
+    std::string out;
+    std::size_t pos = 0;
+    for (std::size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+        out.append(s, pos, hit - pos);
+        out += to;
+    }
+    out.append(s, pos);
+    return Value::text(std::move(out));
+}
+
+Value length(const Value& input, Args, Position at) {
+    if (input.is(Value::Type::List)) return Value::integer(static_cast<std::int64_t>(input.as_list().size()));
+    if (!input.is(Value::Type::Text)) throw TemplateError(at, "the filter 'length' needs a text or a list");
+    std::int64_t n = 0;
+    for (unsigned char c : input.as_text()) n += (c & 0xC0) != 0x80;
+    return Value::integer(n);
+}
+
+Value first_or_last(const Value& input, bool last, Position at) {
+    if (input.is(Value::Type::Text)) {
+        std::string_view s = input.as_text();
+        if (s.empty()) return Value::text({});
+        if (!last) return Value::text(std::string(first_character(s)));
+        std::size_t i = s.size() - 1;
+        while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+        return Value::text(std::string(s.substr(i)));
+    }
+    const ValueList& l = list_of(input, last ? "last" : "first", at);
+    if (l.empty()) return {};
+    return last ? l.back() : l.front();
+}
+
+Value first(const Value& input, Args, Position at) { return first_or_last(input, false, at); }
+Value last(const Value& input, Args, Position at) { return first_or_last(input, true, at); }
+
+Value join(const Value& input, Args args, Position at) {
+    const std::string sep = args.empty() ? std::string() : text_of(args[0]);
+    std::string out;
+    bool first_item = true;
+    for (const Value& v : list_of(input, "join", at)) {
+        if (!first_item) out += sep;
+        first_item = false;
+        v.write_to(out);
+    }
+    return Value::text(std::move(out));
+}
+
+// Undefined, none and empty text take the default, so a missing type mapping can fall back.
+Value default_value(const Value& input, Args args, Position) {
+    const bool missing = !input.is_defined() || input.is(Value::Type::None) ||
+                         (input.is(Value::Type::Text) && input.as_text().empty());
+    return missing ? args[0] : input;
+}
+
+Value map_type(const Value& input, Args args, Position at) {
+    Value out;
+    if (!input.is(Value::Type::Subject) || !input.as_subject()->mapped_type(text_of(args[0]), out))
+        throw TemplateError(at, "the filter 'map' needs a property and the name of a property map of the rule");
+    return out;
+}
+
+Value indent(const Value& input, Args args, Position at) {
+    if (!args[0].is(Value::Type::Int) || args[0].as_int() < 0 || args[0].as_int() > 1000)
+        throw TemplateError(at, "the filter 'indent' takes a number of blanks from 0 to 1000");
+    const std::string pad(static_cast<std::size_t>(args[0].as_int()), ' ');
+    const std::string s = text_of(input);
+    std::string out;
+    std::size_t start = 0;
+    for (bool first_line = true; start <= s.size(); first_line = false) {
+        std::size_t end = s.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? s.size() : end;
+        const bool blank = std::all_of(s.begin() + static_cast<std::ptrdiff_t>(start), s.begin() + static_cast<std::ptrdiff_t>(stop),
+                                       [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+        if (!first_line && !blank) out += pad;
+        out.append(s, start, stop - start);
+        if (end == std::string::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return Value::text(std::move(out));
+}
+
+bool less(const Value& a, const Value& b, Position at) {
+    if (a.is(Value::Type::Int) && b.is(Value::Type::Int)) return a.as_int() < b.as_int();
+    if (a.is(Value::Type::Bool) && b.is(Value::Type::Bool)) return a.as_bool() < b.as_bool();
+    if (a.is(Value::Type::Text) && b.is(Value::Type::Text)) return a.as_text() < b.as_text();
+    throw TemplateError(at, "the filter 'sort' cannot order " + std::string(a.type_name()) + " and " + std::string(b.type_name()));
+}
+
+Value sort(const Value& input, Args args, Position at) {
+    auto items = std::make_shared<ValueList>(list_of(input, "sort", at));
+    if (args.empty()) {
+        std::stable_sort(items->begin(), items->end(), [&](const Value& a, const Value& b) { return less(a, b, at); });
+        return Value::list(std::move(items));
+    }
+    std::vector<std::pair<Value, Value>> keyed;
+    for (const Value& v : *items) keyed.emplace_back(attribute(v, args[0], "sort", at), v);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first, at); });
+    for (std::size_t i = 0; i < keyed.size(); ++i) (*items)[i] = keyed[i].second;
+    return Value::list(std::move(items));
+}
+
+template <bool Keep>
+Value select(const Value& input, Args args, Position at) {
+    auto items = std::make_shared<ValueList>();
+    const char* name = Keep ? "select" : "reject";
+    for (const Value& v : list_of(input, name, at))
+        if (attribute(v, args[0], name, at).truthy() == Keep) items->push_back(v);
+    return Value::list(std::move(items));
+}
+
+Value string(const Value& input, Args, Position) { return Value::text(text_of(input)); }
+
+// Like Jinja: a text that is no integer gives 0.
+Value integer(const Value& input, Args, Position) {
+    if (input.is(Value::Type::Int)) return input;
+    if (input.is(Value::Type::Bool)) return Value::integer(input.as_bool());
+    if (!input.is(Value::Type::Text)) return Value::integer(0);
+    const std::string s = trim(input.as_text());
+    std::int64_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return Value::integer(ec == std::errc() && p == s.data() + s.size() ? v : 0);
+}
+
+const FilterInfo kFilters[] = {
+    {"upper", 0, 0, &text_filter<to_upper>},
+    {"lower", 0, 0, &text_filter<to_lower>},
+    {"pascal", 0, 0, &text_filter<to_pascal>},
+    {"camel", 0, 0, &text_filter<to_camel>},
+    {"snake", 0, 0, &text_filter<to_snake>},
+    {"kebab", 0, 0, &text_filter<to_kebab>},
+    {"constant", 0, 0, &text_filter<to_constant>},
+    {"capitalize", 0, 0, &text_filter<capitalize>},
+    {"title", 0, 0, &text_filter<title_case>},
+    {"trim", 0, 0, &text_filter<trim>},
+    {"plural", 0, 0, &text_filter<plural>},
+    {"singular", 0, 0, &text_filter<singular>},
+    {"replace", 2, 2, &replace},
+    {"length", 0, 0, &length},
+    {"first", 0, 0, &first},
+    {"last", 0, 0, &last},
+    {"join", 0, 1, &join},
+    {"default", 1, 1, &default_value, true},
+    {"map", 1, 1, &map_type},
+    {"indent", 1, 1, &indent},
+    {"sort", 0, 1, &sort},
+    {"select", 1, 1, &select<true>},
+    {"reject", 1, 1, &select<false>},
+    {"string", 0, 0, &string},
+    {"int", 0, 0, &integer},
+};
+
+}  // namespace
+
+const FilterInfo* find_filter(std::string_view name) {
+    for (const FilterInfo& f : kFilters)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+}  // namespace velmora::mapengine

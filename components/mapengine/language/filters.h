@@ -1,0 +1,24 @@
+// The filters templates apply with '|': one table of names, argument counts and functions.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "components/mapengine/language/position.h"
+#include "components/mapengine/language/value.h"
+
+namespace velmora::mapengine {
+
+using FilterFunction = Value (*)(const Value& input, std::span<const Value> args, Position at);
+
+struct FilterInfo {
+    std::string_view name;
+    int min_args, max_args;
+    FilterFunction apply;
+    bool takes_undefined = false;  // default(v): an undefined input is not an error
+};
+
+// The filter of that name, or null.
+const FilterInfo* find_filter(std::string_view name);
+
+}  // namespace velmora::mapengine

@@ -1,0 +1,531 @@
+#include "components/mapengine/language/parser.h"
+
+#include <charconv>
+#include <unordered_set>
+
+#include "components/mapengine/language/filters.h"
+#include "components/mapengine/language/lexer.h"
+
+namespace velmora::mapengine {
+
+namespace {
+
+enum class Tok { Name, Integer, String, Symbol, End };
+
+struct Token {
+    Tok kind;
+    std::string_view text;  // as written; for strings, without quotes and escapes resolved in value
+    std::string value;
+    std::int64_t number = 0;
+    std::size_t offset;
+};
+
+bool is_name_start(unsigned char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
+bool is_name_char(unsigned char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
+
+// The tokens of a tag's content, which starts at base in the template.
+std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap& lines) {
+    std::vector<Token> out;
+    std::size_t i = 0;
+    auto fail = [&](std::size_t at, const std::string& what) { throw TemplateError(lines.at(base + at), what); };
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (is_name_start(c)) {
+            while (i < s.size() && is_name_char(static_cast<unsigned char>(s[i]))) ++i;
+            out.push_back({Tok::Name, s.substr(start, i - start), {}, 0, base + start});
+        } else if (c >= '0' && c <= '9') {
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+            Token t{Tok::Integer, s.substr(start, i - start), {}, 0, base + start};
+            auto [p, ec] = std::from_chars(s.data() + start, s.data() + i, t.number);
+            if (ec != std::errc()) fail(start, "the number " + std::string(t.text) + " is too large");
+            out.push_back(std::move(t));
+        } else if (c == '"' || c == '\'') {
+            Token t{Tok::String, {}, {}, 0, base + start};
+            for (++i;; ++i) {
+                if (i >= s.size()) fail(start, "the text literal is not closed");
+                if (s[i] == static_cast<char>(c)) break;
+                if (s[i] != '\\') {
+                    t.value += s[i];
+                    continue;
+                }
+                if (++i >= s.size()) fail(start, "the text literal is not closed");
+                switch (s[i]) {
+                    case 'n': t.value += '\n'; break;
+                    case 't': t.value += '\t'; break;
+                    case 'r': t.value += '\r'; break;
+                    case '\\':
+                    case '"':
+                    case '\'': t.value += s[i]; break;
+                    default: fail(i - 1, std::string("unknown escape \\") + s[i]);
+                }
+            }
+            ++i;
+            t.text = s.substr(start, i - start);
+            out.push_back(std::move(t));
+        } else {
+            static constexpr std::string_view two[] = {"==", "!=", "<=", ">="};
+            std::size_t n = 1;
+            for (auto op : two)
+                if (s.substr(i, 2) == op) n = 2;
+            if (n == 1 && std::string_view("()[],.|~+-*/%<>=:").find(static_cast<char>(c)) == std::string_view::npos)
+                fail(i, std::string("unexpected character '") + static_cast<char>(c) + "'");
+            i += n;
+            out.push_back({Tok::Symbol, s.substr(start, n), {}, 0, base + start});
+        }
+    }
+    out.push_back({Tok::End, {}, {}, 0, base + s.size()});
+    return out;
+}
+
+class ExpressionParser {
+public:
+    ExpressionParser(std::vector<Token> tokens, const LineMap& lines) : t_(std::move(tokens)), lines_(lines) {}
+
+    const Token& peek(std::size_t ahead = 0) const { return t_[std::min(p_ + ahead, t_.size() - 1)]; }
+    bool at_end() const { return peek().kind == Tok::End; }
+    bool is_word(std::string_view w, std::size_t ahead = 0) const { return peek(ahead).kind == Tok::Name && peek(ahead).text == w; }
+    bool is_symbol(std::string_view s) const { return peek().kind == Tok::Symbol && peek().text == s; }
+    Position position() const { return lines_.at(peek().offset); }
+
+    [[noreturn]] void fail(const std::string& what) const { throw TemplateError(position(), what); }
+    std::string describe() const {
+        return peek().kind == Tok::End ? std::string("the end of the tag") : "'" + std::string(peek().text) + "'";
+    }
+    void expect_symbol(std::string_view s) {
+        if (!is_symbol(s)) fail("'" + std::string(s) + "' expected, found " + describe());
+        ++p_;
+    }
+    void expect_word(std::string_view w) {
+        if (!is_word(w)) fail("'" + std::string(w) + "' expected, found " + describe());
+        ++p_;
+    }
+    std::string name(const char* what) {
+        if (peek().kind != Tok::Name) fail(std::string(what) + " expected, found " + describe());
+        return std::string(t_[p_++].text);
+    }
+    void expect_end() {
+        if (!at_end()) fail("unexpected " + describe());
+    }
+
+    ExprPtr expression() {
+        Depth guard(*this);
+        ExprPtr e = or_expr();
+        if (is_word("if")) {
+            auto c = make(ExprKind::Conditional);
+            ++p_;
+            c->operands.push_back(std::move(e));
+            c->operands.push_back(or_expr());
+            if (is_word("else")) {
+                ++p_;
+                c->operands.push_back(expression());
+            } else {
+                c->operands.push_back(make(ExprKind::Literal));
+            }
+            return c;
+        }
+        return e;
+    }
+
+    // An expression without a trailing "if ... else" (the sequence of a for loop).
+    ExprPtr or_expr() {
+        ExprPtr e = and_expr();
+        while (is_word("or")) e = binary_node(ExprKind::Or, std::move(e), [&] { return and_expr(); });
+        return e;
+    }
+
+private:
+    struct Depth {
+        explicit Depth(ExpressionParser& p) : p_(p) {
+            if (++p_.depth_ > kMaxNesting) p_.fail("the expression is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        }
+        ~Depth() { --p_.depth_; }
+        ExpressionParser& p_;
+    };
+
+    ExprPtr make(ExprKind k) {
+        auto e = std::make_unique<Expr>();
+        e->kind = k;
+        e->at = position();
+        return e;
+    }
+
+    template <class Next>
+    ExprPtr binary_node(ExprKind k, ExprPtr left, Next&& next) {
+        auto e = make(k);
+        ++p_;
+        e->operands.push_back(std::move(left));
+        e->operands.push_back(next());
+        return e;
+    }
+
+    ExprPtr binary_op(BinaryOp op, ExprPtr left, ExprPtr (ExpressionParser::*next)(), std::size_t skip = 1) {
+        auto e = make(ExprKind::Binary);
+        e->op = op;
+        p_ += skip;
+        e->operands.push_back(std::move(left));
+        e->operands.push_back((this->*next)());
+        return e;
+    }
+
+    ExprPtr and_expr() {
+        ExprPtr e = not_expr();
+        while (is_word("and")) e = binary_node(ExprKind::And, std::move(e), [&] { return not_expr(); });
+        return e;
+    }
+
+    ExprPtr not_expr() {
+        if (is_word("not")) {
+            Depth guard(*this);
+            auto e = make(ExprKind::Not);
+            ++p_;
+            e->operands.push_back(not_expr());
+            return e;
+        }
+        return compare();
+    }
+
+    ExprPtr compare() {
+        static constexpr std::pair<std::string_view, BinaryOp> ops[] = {
+            {"==", BinaryOp::Equal}, {"!=", BinaryOp::NotEqual}, {"<", BinaryOp::Less},
+            {"<=", BinaryOp::LessEqual}, {">", BinaryOp::Greater}, {">=", BinaryOp::GreaterEqual}};
+        ExprPtr e = concat();
+        for (;;) {
+            bool matched = false;
+            for (const auto& [text, op] : ops)
+                if (is_symbol(text)) {
+                    e = binary_op(op, std::move(e), &ExpressionParser::concat);
+                    matched = true;
+                    break;
+                }
+            if (matched) continue;
+            if (is_word("in")) {
+                e = binary_op(BinaryOp::In, std::move(e), &ExpressionParser::concat);
+            } else if (is_word("not") && is_word("in", 1)) {
+                e = binary_op(BinaryOp::NotIn, std::move(e), &ExpressionParser::concat, 2);
+            } else {
+                return e;
+            }
+        }
+    }
+
+    ExprPtr concat() {
+        ExprPtr e = additive();
+        while (is_symbol("~")) e = binary_op(BinaryOp::Concat, std::move(e), &ExpressionParser::additive);
+        return e;
+    }
+
+    ExprPtr additive() {
+        ExprPtr e = multiplicative();
+        for (;;) {
+            if (is_symbol("+")) e = binary_op(BinaryOp::Add, std::move(e), &ExpressionParser::multiplicative);
+            else if (is_symbol("-")) e = binary_op(BinaryOp::Subtract, std::move(e), &ExpressionParser::multiplicative);
+            else return e;
+        }
+    }
+
+    ExprPtr multiplicative() {
+        ExprPtr e = unary();
+        for (;;) {
+            if (is_symbol("*")) e = binary_op(BinaryOp::Multiply, std::move(e), &ExpressionParser::unary);
+            else if (is_symbol("/")) e = binary_op(BinaryOp::Divide, std::move(e), &ExpressionParser::unary);
+            else if (is_symbol("%")) e = binary_op(BinaryOp::Modulo, std::move(e), &ExpressionParser::unary);
+            else return e;
+        }
+    }
+
+    ExprPtr unary() {
+        if (is_symbol("-")) {
+            Depth guard(*this);
+            auto e = make(ExprKind::Negate);
+            ++p_;
+            e->operands.push_back(unary());
+            return e;
+        }
+        return postfix();
+    }
+
+    void arguments(Expr& into, std::string_view close) {
+        while (!is_symbol(close)) {
+            into.operands.push_back(expression());
+            if (!is_symbol(",")) break;
+            ++p_;
+        }
+        expect_symbol(close);
+    }
+
+    ExprPtr postfix() {
+        ExprPtr e = primary();
+        for (;;) {
+            if (is_symbol(".")) {
+                auto a = make(ExprKind::Attribute);
+                ++p_;
+                a->name = name("an attribute name");
+                a->operands.push_back(std::move(e));
+                e = std::move(a);
+            } else if (is_symbol("[")) {
+                auto a = make(ExprKind::Index);
+                ++p_;
+                a->operands.push_back(std::move(e));
+                a->operands.push_back(expression());
+                expect_symbol("]");
+                e = std::move(a);
+            } else if (is_symbol("(")) {
+                auto a = make(ExprKind::Call);
+                ++p_;
+                a->operands.push_back(std::move(e));
+                arguments(*a, ")");
+                e = std::move(a);
+            } else {
+                break;
+            }
+        }
+        while (is_symbol("|")) {
+            ++p_;
+            auto f = make(ExprKind::Filter);
+            f->name = name("a filter name");
+            f->filter = find_filter(f->name);
+            if (!f->filter) throw TemplateError(f->at, "unknown filter '" + f->name + "'");
+            f->operands.push_back(std::move(e));
+            if (is_symbol("(")) {
+                ++p_;
+                arguments(*f, ")");
+            }
+            const int n = static_cast<int>(f->operands.size()) - 1;
+            if (n < f->filter->min_args || n > f->filter->max_args)
+                throw TemplateError(f->at, "the filter '" + f->name + "' takes " + arity(*f->filter) + ", not " + std::to_string(n));
+            e = std::move(f);
+        }
+        if (is_word("is")) {
+            auto t = make(ExprKind::Test);
+            ++p_;
+            if (is_word("not")) {
+                t->negated = true;
+                ++p_;
+            }
+            const Position at = position();
+            t->name = name("a test name");
+            if (t->name != "defined" && t->name != "undefined" && t->name != "empty" && t->name != "none")
+                throw TemplateError(at, "unknown test '" + t->name + "'");
+            t->operands.push_back(std::move(e));
+            e = std::move(t);
+        }
+        return e;
+    }
+
+    static std::string arity(const FilterInfo& f) {
+        auto count = [](int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); };
+        if (f.min_args == f.max_args) return count(f.min_args);
+        return std::to_string(f.min_args) + " to " + count(f.max_args);
+    }
+
+    ExprPtr primary() {
+        Depth guard(*this);
+        const Token& t = peek();
+        if (t.kind == Tok::Integer) {
+            auto e = make(ExprKind::Literal);
+            e->literal = Value::integer(t.number);
+            ++p_;
+            return e;
+        }
+        if (t.kind == Tok::String) {
+            auto e = make(ExprKind::Literal);
+            e->literal = Value::text(t.value);
+            ++p_;
+            return e;
+        }
+        if (t.kind == Tok::Name) {
+            static constexpr std::string_view reserved[] = {"and", "or", "not", "in", "is", "if", "else"};
+            for (auto r : reserved)
+                if (t.text == r) fail("unexpected " + describe());
+            auto e = make(ExprKind::Literal);
+            if (t.text == "true" || t.text == "True") e->literal = Value::boolean(true);
+            else if (t.text == "false" || t.text == "False") e->literal = Value::boolean(false);
+            else if (t.text == "none" || t.text == "None") e->literal = Value();
+            else {
+                e->kind = ExprKind::Name;
+                e->name = std::string(t.text);
+            }
+            ++p_;
+            return e;
+        }
+        if (is_symbol("(")) {
+            ++p_;
+            ExprPtr e = expression();
+            expect_symbol(")");
+            return e;
+        }
+        if (is_symbol("[")) {
+            auto e = make(ExprKind::ListLiteral);
+            ++p_;
+            arguments(*e, "]");
+            return e;
+        }
+        fail("an expression expected, found " + describe());
+    }
+
+    std::vector<Token> t_;
+    const LineMap& lines_;
+    std::size_t p_ = 0;
+    int depth_ = 0;
+};
+
+// Assembles pieces into nested blocks.
+class BlockBuilder {
+public:
+    BlockBuilder(std::string_view text, const LineMap& lines) : text_(text), lines_(lines) { current_ = &root_; }
+
+    Block run(std::vector<Piece> pieces) {
+        for (Piece& piece : pieces) add(piece);
+        if (!open_.empty()) {
+            const Open& o = open_.back();
+            throw TemplateError(o.node->at, "the " + std::string(o.what) + " is not closed (" + std::string(o.end) + " expected)");
+        }
+        return std::move(root_);
+    }
+
+private:
+    struct Open {
+        Node* node;
+        std::string_view what, end;
+    };
+
+    Node& append(NodeKind kind, Position at) {
+        auto n = std::make_unique<Node>();
+        n->kind = kind;
+        n->at = at;
+        current_->push_back(std::move(n));
+        return *current_->back();
+    }
+
+    void open(Node& n, Block* body, std::string_view what, std::string_view end) {
+        if (static_cast<int>(open_.size()) >= kMaxNesting)
+            throw TemplateError(n.at, "blocks are nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        open_.push_back({&n, what, end});
+        current_ = body;
+    }
+
+    // Closes the innermost block, which must be of kind; restores the enclosing block.
+    void close(NodeKind kind, Position at, std::string_view name) {
+        if (open_.empty() || open_.back().node->kind != kind)
+            throw TemplateError(at, std::string(name) + " without its opening" +
+                                        (open_.empty() ? "" : " (" + std::string(open_.back().end) + " expected)"));
+        open_.pop_back();
+        current_ = open_.empty() ? &root_ : innermost_block();
+    }
+
+    Block* innermost_block() {
+        Node* n = open_.back().node;
+        switch (n->kind) {
+            case NodeKind::If: return &n->branches.back().body;
+            case NodeKind::For: return in_else_.count(n) ? &n->else_body : &n->body;
+            default: return &n->body;
+        }
+    }
+
+    void add(Piece& piece) {
+        const Position at = lines_.at(piece.offset);
+        switch (piece.kind) {
+            case PieceKind::Text: append(NodeKind::Text, at).text = std::move(piece.text); return;
+            case PieceKind::Expression: {
+                ExpressionParser p(tokenize(piece.text, piece.content_offset, lines_), lines_);
+                if (p.at_end()) throw TemplateError(at, "the expression tag is empty");
+                Node& n = append(NodeKind::Output, at);
+                n.expr = p.expression();
+                p.expect_end();
+                return;
+            }
+            case PieceKind::ModelStart: {
+                Node& n = append(NodeKind::ModelRegion, at);
+                open(n, &n.body, "model region", "the model end marker");
+                return;
+            }
+            case PieceKind::ElementStart: {
+                Node& n = append(NodeKind::ElementRegion, at);
+                open(n, &n.body, "element region", "the element end marker");
+                return;
+            }
+            case PieceKind::ModelEnd: close(NodeKind::ModelRegion, at, "the model end marker"); return;
+            case PieceKind::ElementEnd: close(NodeKind::ElementRegion, at, "the element end marker"); return;
+            case PieceKind::Statement: statement(piece, at); return;
+        }
+    }
+
+    void statement(const Piece& piece, Position at) {
+        ExpressionParser p(tokenize(piece.text, piece.content_offset, lines_), lines_);
+        if (p.at_end()) throw TemplateError(at, "the statement tag is empty");
+        const std::string keyword = p.name("a statement");
+        if (keyword == "if") {
+            Node& n = append(NodeKind::If, at);
+            n.branches.push_back({p.expression(), {}});
+            open(n, &n.branches.back().body, "if block", "endif");
+        } else if (keyword == "elif" || keyword == "else") {
+            Node* top = open_.empty() ? nullptr : open_.back().node;
+            if (top && top->kind == NodeKind::If) {
+                if (!top->branches.back().condition) throw TemplateError(at, keyword + " after else");
+                top->branches.push_back({keyword == "elif" ? p.expression() : nullptr, {}});
+                current_ = &top->branches.back().body;
+            } else if (top && top->kind == NodeKind::For && keyword == "else" && !in_else_.count(top)) {
+                in_else_.insert(top);
+                current_ = &top->else_body;
+            } else {
+                throw TemplateError(at, keyword + " outside an if block");
+            }
+        } else if (keyword == "for") {
+            Node& n = append(NodeKind::For, at);
+            n.name = p.name("a loop variable");
+            p.expect_word("in");
+            n.expr = p.or_expr();
+            if (p.is_word("if")) {
+                p.expect_word("if");
+                n.condition = p.expression();
+            }
+            open(n, &n.body, "for block", "endfor");
+        } else if (keyword == "set") {
+            Node& n = append(NodeKind::Set, at);
+            n.name = p.name("a variable name");
+            p.expect_symbol("=");
+            n.expr = p.expression();
+        } else if (keyword == "macro") {
+            Node& n = append(NodeKind::Macro, at);
+            n.name = p.name("a macro name");
+            p.expect_symbol("(");
+            while (!p.is_symbol(")")) {
+                n.params.push_back(p.name("a parameter name"));
+                if (!p.is_symbol(",")) break;
+                p.expect_symbol(",");
+            }
+            p.expect_symbol(")");
+            open(n, &n.body, "macro", "endmacro");
+        } else if (keyword == "endif") {
+            close(NodeKind::If, at, "endif");
+        } else if (keyword == "endfor") {
+            close(NodeKind::For, at, "endfor");
+        } else if (keyword == "endmacro") {
+            close(NodeKind::Macro, at, "endmacro");
+        } else {
+            throw TemplateError(at, "unknown statement '" + keyword + "'");
+        }
+        p.expect_end();
+    }
+
+    std::string_view text_;
+    const LineMap& lines_;
+    Block root_;
+    Block* current_;
+    std::vector<Open> open_;
+    std::unordered_set<const Node*> in_else_;
+};
+
+}  // namespace
+
+Block parse_template(std::string_view text, const Delimiters& delimiters) {
+    const LineMap lines(text);
+    return BlockBuilder(text, lines).run(split_template(text, delimiters, lines));
+}
+
+}  // namespace velmora::mapengine

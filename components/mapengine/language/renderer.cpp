@@ -1,0 +1,424 @@
+#include "components/mapengine/language/renderer.h"
+
+#include <deque>
+
+#include "components/mapengine/language/filters.h"
+#include "components/mapengine/language/parser.h"
+
+namespace velmora::mapengine {
+
+struct LoopState {
+    std::int64_t index0 = 0, length = 0;
+};
+
+namespace {
+
+bool loop_attribute(const LoopState& l, std::string_view name, Value& out) {
+    if (name == "index") out = Value::integer(l.index0 + 1);
+    else if (name == "index0") out = Value::integer(l.index0);
+    else if (name == "first") out = Value::boolean(l.index0 == 0);
+    else if (name == "last") out = Value::boolean(l.index0 + 1 == l.length);
+    else if (name == "length") out = Value::integer(l.length);
+    else if (name == "revindex") out = Value::integer(l.length - l.index0);
+    else if (name == "revindex0") out = Value::integer(l.length - l.index0 - 1);
+    else return false;
+    return true;
+}
+
+std::string_view binary_symbol(BinaryOp op) {
+    static constexpr std::string_view symbols[] = {"==", "!=", "<", "<=", ">", ">=", "in", "not in", "~", "+", "-", "*", "/", "%"};
+    return symbols[static_cast<int>(op)];
+}
+
+class Renderer {
+public:
+    explicit Renderer(Environment& env) : env_(env) { frames_.emplace_back(); }
+
+    std::string run(const Block& root) {
+        out_.reserve(1 << 12);
+        block(root);
+        return std::move(out_);
+    }
+
+private:
+    struct Variable {
+        std::string_view name;
+        Value value;
+    };
+    struct Frame {
+        std::vector<Variable> vars;
+        Subject* subject = nullptr;  // bare names resolve against it
+        Subject* object = nullptr;   // the object element regions iterate
+        bool barrier = false;        // a macro's frame: callers' names are not visible
+    };
+
+    void step(Position at) {
+        if (++steps_ > kMaxSteps) throw TemplateError(at, "the template runs too long (more than " + std::to_string(kMaxSteps) + " steps)");
+    }
+    void check_output(Position at) {
+        if (out_.size() > kMaxOutput) throw TemplateError(at, "the output grew beyond " + std::to_string(kMaxOutput >> 20) + " MB");
+    }
+
+    void block(const Block& b) {
+        for (const auto& n : b) node(*n);
+    }
+
+    void set_variable(Frame& f, std::string_view name, Value v) {
+        if (v.is(Value::Type::Subject) && v.as_subject()->is_object()) f.object = v.as_subject();
+        for (Variable& var : f.vars)
+            if (var.name == name) {
+                var.value = std::move(v);
+                return;
+            }
+        f.vars.push_back({name, std::move(v)});
+    }
+
+    void node(const Node& n) {
+        step(n.at);
+        switch (n.kind) {
+            case NodeKind::Text: out_ += n.text; break;
+            case NodeKind::Output: eval(*n.expr).write_to(out_); break;
+            case NodeKind::If:
+                for (const Branch& b : n.branches)
+                    if (!b.condition || eval(*b.condition).truthy()) {
+                        block(b.body);
+                        break;
+                    }
+                break;
+            case NodeKind::For: for_loop(n); break;
+            case NodeKind::Set: set_variable(frames_.back(), n.name, eval(*n.expr)); break;
+            case NodeKind::Macro:
+                macros_.push_back(MacroDefinition{&n});
+                set_variable(frames_.back(), n.name, Value::macro(&macros_.back()));
+                break;
+            case NodeKind::ModelRegion: {
+                Value model;
+                if (!env_.global("model", model) || !model.is(Value::Type::Subject))
+                    throw TemplateError(n.at, "the model region needs a model");
+                region(n, attribute_of(model, "objects", n.at, false), "objects of the model");
+                break;
+            }
+            case NodeKind::ElementRegion: {
+                Subject* object = nullptr;
+                for (auto f = frames_.rbegin(); f != frames_.rend() && !object; ++f) object = f->object;
+                if (!object) throw TemplateError(n.at, "the element region needs an object in scope");
+                region(n, attribute_of(Value::subject(object), "properties", n.at, false), "properties of the object");
+                break;
+            }
+        }
+        check_output(n.at);
+    }
+
+    // Renders a region's body once per subject of items, the subject in scope.
+    void region(const Node& n, const Value& items, std::string_view what) {
+        if (!items.is(Value::Type::List)) throw TemplateError(n.at, "the " + std::string(what) + " are not a list");
+        const ListPtr keep = items.list_ptr();
+        frames_.emplace_back();
+        for (const Value& item : *keep) {
+            step(n.at);
+            Frame& f = frames_.back();
+            f.subject = item.is(Value::Type::Subject) ? item.as_subject() : nullptr;
+            f.object = f.subject && f.subject->is_object() ? f.subject : nullptr;
+            block(n.body);
+        }
+        frames_.pop_back();
+    }
+
+    void for_loop(const Node& n) {
+        const Value seq = eval(*n.expr);
+        ListPtr items;
+        if (seq.is(Value::Type::List)) items = seq.list_ptr();
+        else if (seq.is(Value::Type::None)) items = std::make_shared<ValueList>();
+        else throw TemplateError(n.expr->at, "cannot loop over " + std::string(seq.type_name()));
+        frames_.emplace_back();
+        if (n.condition) {
+            auto kept = std::make_shared<ValueList>();
+            for (const Value& item : *items) {
+                bind_loop_variable(n, item);
+                if (eval(*n.condition).truthy()) kept->push_back(item);
+            }
+            items = std::move(kept);
+        }
+        LoopState state{0, static_cast<std::int64_t>(items->size())};
+        for (const Value& item : *items) {
+            step(n.at);
+            bind_loop_variable(n, item);
+            set_variable(frames_.back(), "loop", Value::loop(&state));
+            block(n.body);
+            ++state.index0;
+        }
+        frames_.pop_back();
+        if (items->empty()) block(n.else_body);
+    }
+
+    void bind_loop_variable(const Node& n, const Value& item) {
+        Frame& f = frames_.back();
+        f.subject = item.is(Value::Type::Subject) ? item.as_subject() : nullptr;
+        f.object = nullptr;
+        set_variable(f, n.name, item);
+    }
+
+    // Looks a bare name up: variables and subjects from the innermost frame out (stopping
+    // at a macro's frame, then the top frame), then the environment.
+    bool lookup(std::string_view name, Value& out) {
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+            for (const Variable& v : f->vars)
+                if (v.name == name) {
+                    out = v.value;
+                    return true;
+                }
+            if (f->subject && f->subject->attribute(name, out)) return true;
+            if (f->barrier) {
+                for (const Variable& v : frames_.front().vars)
+                    if (v.name == name) {
+                        out = v.value;
+                        return true;
+                    }
+                break;
+            }
+        }
+        return env_.global(name, out);
+    }
+
+    Value attribute_of(const Value& base, std::string_view name, Position at, bool soft) {
+        Value out;
+        if (base.is(Value::Type::Subject)) {
+            if (base.as_subject()->attribute(name, out)) return out;
+        } else if (base.is(Value::Type::Loop)) {
+            if (loop_attribute(*base.as_loop(), name, out)) return out;
+        } else if (!base.is_defined() && soft) {
+            return Value::undefined();
+        }
+        if (soft) return Value::undefined();
+        if (!base.is_defined()) throw TemplateError(at, "'" + std::string(name) + "' of an undefined value");
+        throw TemplateError(at, std::string(base.type_name()) + " has no attribute '" + std::string(name) + "'");
+    }
+
+    Value eval(const Expr& e, bool soft = false) {
+        switch (e.kind) {
+            case ExprKind::Literal: return e.literal;
+            case ExprKind::ListLiteral: {
+                auto items = std::make_shared<ValueList>();
+                for (const auto& o : e.operands) items->push_back(eval(*o));
+                return Value::list(std::move(items));
+            }
+            case ExprKind::Name: {
+                Value v;
+                if (lookup(e.name, v)) return v;
+                if (soft) return Value::undefined();
+                throw TemplateError(e.at, "'" + e.name + "' is undefined");
+            }
+            case ExprKind::Attribute: return attribute_of(eval(*e.operands[0], soft), e.name, e.at, soft);
+            case ExprKind::Index: return index(e, soft);
+            case ExprKind::Call: return call(e);
+            case ExprKind::Filter: {
+                const Value input = eval(*e.operands[0], e.filter->takes_undefined);
+                std::vector<Value> args;
+                args.reserve(e.operands.size() - 1);
+                for (std::size_t i = 1; i < e.operands.size(); ++i) args.push_back(eval(*e.operands[i]));
+                return e.filter->apply(input, args, e.at);
+            }
+            case ExprKind::Test: {
+                const Value v = eval(*e.operands[0], true);
+                if (!v.is_defined() && e.name != "defined" && e.name != "undefined")
+                    eval(*e.operands[0]);  // reports what is undefined
+                bool r = false;
+                if (e.name == "defined") r = v.is_defined();
+                else if (e.name == "undefined") r = !v.is_defined();
+                else if (e.name == "none") r = v.is(Value::Type::None);
+                else r = (v.is(Value::Type::Text) && v.as_text().empty()) || (v.is(Value::Type::List) && v.as_list().empty()) ||
+                         v.is(Value::Type::None);
+                return Value::boolean(r != e.negated);
+            }
+            case ExprKind::Not: return Value::boolean(!eval(*e.operands[0]).truthy());
+            case ExprKind::Negate: {
+                const Value v = eval(*e.operands[0]);
+                if (!v.is(Value::Type::Int)) throw TemplateError(e.at, "cannot negate " + std::string(v.type_name()));
+                if (v.as_int() == INT64_MIN) throw TemplateError(e.at, "integer overflow");
+                return Value::integer(-v.as_int());
+            }
+            case ExprKind::And: {
+                Value a = eval(*e.operands[0]);
+                return a.truthy() ? eval(*e.operands[1]) : a;
+            }
+            case ExprKind::Or: {
+                Value a = eval(*e.operands[0]);
+                return a.truthy() ? a : eval(*e.operands[1]);
+            }
+            case ExprKind::Binary: return binary(e, eval(*e.operands[0]), eval(*e.operands[1]));
+            case ExprKind::Conditional:
+                return eval(*e.operands[1]).truthy() ? eval(*e.operands[0]) : eval(*e.operands[2]);
+        }
+        return {};
+    }
+
+    Value index(const Expr& e, bool soft) {
+        const Value base = eval(*e.operands[0], soft);
+        const Value key = eval(*e.operands[1]);
+        if (base.is(Value::Type::List) && key.is(Value::Type::Int)) {
+            const auto& l = base.as_list();
+            std::int64_t i = key.as_int();
+            if (i < 0) i += static_cast<std::int64_t>(l.size());
+            if (i >= 0 && i < static_cast<std::int64_t>(l.size())) return l[static_cast<std::size_t>(i)];
+            if (soft) return Value::undefined();
+            throw TemplateError(e.at, "index " + std::to_string(key.as_int()) + " is outside the list of " + std::to_string(l.size()));
+        }
+        if (key.is(Value::Type::Text) && (base.is(Value::Type::Subject) || base.is(Value::Type::Loop)))
+            return attribute_of(base, key.as_text(), e.at, soft);
+        if (!base.is_defined() && soft) return Value::undefined();
+        throw TemplateError(e.at, "cannot index " + std::string(base.type_name()) + " with " + std::string(key.type_name()));
+    }
+
+    Value call(const Expr& e) {
+        const Expr& callee = *e.operands[0];
+        std::vector<Value> args;
+        for (std::size_t i = 1; i < e.operands.size(); ++i) args.push_back(eval(*e.operands[i]));
+        if (callee.kind == ExprKind::Name) {
+            Value v;
+            if (lookup(callee.name, v)) {
+                if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
+                throw TemplateError(e.at, "'" + callee.name + "' is not a macro or function");
+            }
+            if (callee.name == "object") return object(args, e.at);
+            if (callee.name == "comment") return comment(args, e.at);
+            throw TemplateError(callee.at, "'" + callee.name + "' is undefined");
+        }
+        const Value v = eval(callee);
+        if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
+        throw TemplateError(e.at, "cannot call " + std::string(v.type_name()));
+    }
+
+    Value object(const std::vector<Value>& args, Position at) {
+        if (args.size() != 1 || !args[0].is(Value::Type::Text)) throw TemplateError(at, "object() takes one text, the object's name");
+        Value out;
+        if (!env_.object_named(args[0].as_text(), out))
+            throw TemplateError(at, "the model has no object named '" + std::string(args[0].as_text()) + "'");
+        return out;
+    }
+
+    Value comment(const std::vector<Value>& args, Position at) {
+        if (args.size() != 1) throw TemplateError(at, "comment() takes one argument");
+        const std::string_view start = env_.comment_start(), end = env_.comment_end();
+        if (start.empty()) return Value::text({});
+        std::string text(start);
+        text += ' ';
+        args[0].write_to(text);
+        if (!end.empty()) {
+            text += ' ';
+            text += end;
+        }
+        return Value::text(std::move(text));
+    }
+
+    Value call_macro(const Node& m, const std::vector<Value>& args, Position at) {
+        if (args.size() > m.params.size())
+            throw TemplateError(at, "the macro '" + m.name + "' takes " + std::to_string(m.params.size()) + " arguments, not " +
+                                        std::to_string(args.size()));
+        if (++macro_depth_ > kMaxNesting)
+            throw TemplateError(at, "macros call each other deeper than " + std::to_string(kMaxNesting) + " levels");
+        frames_.emplace_back();
+        frames_.back().barrier = true;
+        for (std::size_t i = 0; i < m.params.size(); ++i)
+            set_variable(frames_.back(), m.params[i], i < args.size() ? args[i] : Value());
+        std::string saved;
+        std::swap(saved, out_);
+        block(m.body);
+        std::swap(saved, out_);
+        frames_.pop_back();
+        --macro_depth_;
+        return Value::text(std::move(saved));
+    }
+
+    // a op b in 64 bits, or an error when the result does not fit.
+    template <class Op>
+    static Value checked(Op op, std::int64_t a, std::int64_t b, Position at) {
+        std::int64_t r = 0;
+        if (op(a, b, &r)) throw TemplateError(at, "integer overflow");
+        return Value::integer(r);
+    }
+
+    Value binary(const Expr& e, const Value& a, const Value& b) {
+        using T = Value::Type;
+        auto mismatch = [&]() -> TemplateError {
+            return TemplateError(e.at, "cannot apply '" + std::string(binary_symbol(e.op)) + "' to " + std::string(a.type_name()) +
+                                            " and " + std::string(b.type_name()));
+        };
+        const auto add = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_add_overflow(x, y, r); };
+        const auto subtract = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); };
+        const auto multiply = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_mul_overflow(x, y, r); };
+        switch (e.op) {
+            case BinaryOp::Equal: return Value::boolean(a == b);
+            case BinaryOp::NotEqual: return Value::boolean(!(a == b));
+            case BinaryOp::Less:
+            case BinaryOp::LessEqual:
+            case BinaryOp::Greater:
+            case BinaryOp::GreaterEqual: {
+                int c;
+                if (a.is(T::Int) && b.is(T::Int)) c = a.as_int() < b.as_int() ? -1 : a.as_int() > b.as_int();
+                else if (a.is(T::Text) && b.is(T::Text)) c = a.as_text().compare(b.as_text());
+                else throw mismatch();
+                const bool result = e.op == BinaryOp::Less ? c < 0 : e.op == BinaryOp::LessEqual ? c <= 0
+                                  : e.op == BinaryOp::Greater ? c > 0 : c >= 0;
+                return Value::boolean(result);
+            }
+            case BinaryOp::In:
+            case BinaryOp::NotIn: {
+                bool found = false;
+                if (b.is(T::List)) {
+                    for (const Value& item : b.as_list()) found = found || item == a;
+                } else if (b.is(T::Text) && a.is(T::Text)) {
+                    found = b.as_text().find(a.as_text()) != std::string_view::npos;
+                } else {
+                    throw mismatch();
+                }
+                return Value::boolean(found != (e.op == BinaryOp::NotIn));
+            }
+            case BinaryOp::Concat: {
+                std::string s = a.to_text();
+                b.write_to(s);
+                return Value::text(std::move(s));
+            }
+            case BinaryOp::Add:
+                if (a.is(T::Int) && b.is(T::Int)) return checked(add, a.as_int(), b.as_int(), e.at);
+                if (a.is(T::Text) && b.is(T::Text)) return Value::text(std::string(a.as_text()) + std::string(b.as_text()));
+                if (a.is(T::List) && b.is(T::List)) {
+                    auto l = std::make_shared<ValueList>(a.as_list());
+                    l->insert(l->end(), b.as_list().begin(), b.as_list().end());
+                    return Value::list(std::move(l));
+                }
+                throw mismatch();
+            case BinaryOp::Multiply:
+                if (a.is(T::Text) && b.is(T::Int)) {
+                    if (b.as_int() > 0 && a.as_text().size() * static_cast<std::uint64_t>(b.as_int()) > kMaxOutput)
+                        throw TemplateError(e.at, "the repeated text would be larger than the output may grow");
+                    std::string s;
+                    for (std::int64_t i = 0; i < b.as_int(); ++i) s += a.as_text();
+                    return Value::text(std::move(s));
+                }
+                if (!a.is(T::Int) || !b.is(T::Int)) throw mismatch();
+                return checked(multiply, a.as_int(), b.as_int(), e.at);
+            case BinaryOp::Subtract:
+            case BinaryOp::Divide:
+            case BinaryOp::Modulo:
+                if (!a.is(T::Int) || !b.is(T::Int)) throw mismatch();
+                if (e.op == BinaryOp::Subtract) return checked(subtract, a.as_int(), b.as_int(), e.at);
+                if (b.as_int() == 0) throw TemplateError(e.at, "division by zero");
+                if (a.as_int() == INT64_MIN && b.as_int() == -1) throw TemplateError(e.at, "integer overflow");
+                return Value::integer(e.op == BinaryOp::Divide ? a.as_int() / b.as_int() : a.as_int() % b.as_int());
+        }
+        throw mismatch();
+    }
+
+    Environment& env_;
+    std::string out_;
+    std::vector<Frame> frames_;
+    std::deque<MacroDefinition> macros_;
+    std::uint64_t steps_ = 0;
+    int macro_depth_ = 0;
+};
+
+}  // namespace
+
+std::string render_template(const Block& root, Environment& environment) { return Renderer(environment).run(root); }
+
+}  // namespace velmora::mapengine

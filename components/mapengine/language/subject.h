@@ -1,0 +1,40 @@
+// What templates read: subjects with named attributes (the model, the map rule, objects,
+// properties, foreign keys...) and the environment a template is rendered in.
+#pragma once
+
+#include <string_view>
+
+#include "components/mapengine/language/value.h"
+
+namespace velmora::mapengine {
+
+class Subject {
+public:
+    virtual ~Subject() = default;
+    // Sets out to the attribute name and returns true, or returns false when there is none.
+    virtual bool attribute(std::string_view name, Value& out) = 0;
+    // What writing the subject writes: its name.
+    virtual std::string_view name() = 0;
+    // Whether the subject is an object (a table): element regions iterate the properties
+    // of the innermost object in scope.
+    virtual bool is_object() = 0;
+    // For the map filter: the target type of this subject in the property map map_name;
+    // false when the subject has no type or there is no such map.
+    virtual bool mapped_type(std::string_view map_name, Value& out) = 0;
+};
+
+class Environment {
+public:
+    // The global names (model, rule): sets out and returns true, or returns false.
+    virtual bool global(std::string_view name, Value& out) = 0;
+    // The model's object of that name, or false.
+    virtual bool object_named(std::string_view name, Value& out) = 0;
+    // The target language's comment markers; comment() writes nothing when start is empty.
+    virtual std::string_view comment_start() = 0;
+    virtual std::string_view comment_end() = 0;
+
+protected:
+    ~Environment() = default;
+};
+
+}  // namespace velmora::mapengine

@@ -1,0 +1,74 @@
+// The tree a template text parses into: expressions, and nodes that write text, values
+// and control flow.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "components/mapengine/language/position.h"
+#include "components/mapengine/language/value.h"
+
+namespace velmora::mapengine {
+
+struct FilterInfo;
+
+enum class ExprKind {
+    Literal,      // literal
+    ListLiteral,  // operands
+    Name,         // name
+    Attribute,    // operands[0] . name
+    Index,        // operands[0] [ operands[1] ]
+    Call,         // operands[0] ( operands[1..] )
+    Filter,       // operands[0] | filter ( operands[1..] )
+    Test,         // operands[0] is [not] name
+    Not,          // not operands[0]
+    Negate,       // - operands[0]
+    And,
+    Or,
+    Binary,       // operands[0] op operands[1]
+    Conditional,  // operands[0] if operands[1] else operands[2]
+};
+
+enum class BinaryOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, In, NotIn, Concat, Add, Subtract, Multiply, Divide, Modulo };
+
+struct Expr {
+    ExprKind kind;
+    Position at;
+    std::string name;
+    Value literal;
+    BinaryOp op = BinaryOp::Equal;
+    bool negated = false;
+    const FilterInfo* filter = nullptr;
+    std::vector<std::unique_ptr<Expr>> operands;
+};
+using ExprPtr = std::unique_ptr<Expr>;
+
+enum class NodeKind { Text, Output, If, For, Set, Macro, ModelRegion, ElementRegion };
+
+struct Node;
+using Block = std::vector<std::unique_ptr<Node>>;
+
+struct Branch {
+    ExprPtr condition;  // null for else
+    Block body;
+};
+
+struct Node {
+    NodeKind kind;
+    Position at;
+    std::string text;                 // Text
+    ExprPtr expr;                     // Output, Set, For (the sequence)
+    ExprPtr condition;                // For's optional if
+    std::string name;                 // Set, For (the variable), Macro
+    std::vector<std::string> params;  // Macro
+    std::vector<Branch> branches;     // If
+    Block body, else_body;            // For, Macro, regions
+};
+
+// What a macro statement defines; calls render body with the parameters bound.
+struct MacroDefinition {
+    const Node* node;
+};
+
+}  // namespace velmora::mapengine

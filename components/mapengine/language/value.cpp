@@ -1,0 +1,92 @@
+#include "components/mapengine/language/value.h"
+
+#include "components/mapengine/language/subject.h"
+
+namespace velmora::mapengine {
+
+bool Value::truthy() const {
+    switch (type()) {
+        case Type::Bool: return as_bool();
+        case Type::Int: return as_int() != 0;
+        case Type::Text: return !as_text().empty();
+        case Type::List: return !as_list().empty();
+        case Type::Subject:
+        case Type::Macro:
+        case Type::Loop: return true;
+        default: return false;
+    }
+}
+
+void Value::write_to(std::string& out) const {
+    switch (type()) {
+        case Type::Text: out += as_text(); return;
+        case Type::Int: {
+            char digits[24];
+            std::int64_t v = as_int();
+            std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            char* p = digits + sizeof digits;
+            do {
+                *--p = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u);
+            if (v < 0) *--p = '-';
+            out.append(p, static_cast<std::size_t>(digits + sizeof digits - p));
+            return;
+        }
+        case Type::Bool: out += as_bool() ? "true" : "false"; return;
+        case Type::Subject: out += as_subject()->name(); return;
+        case Type::List: {
+            out += '[';
+            bool first = true;
+            for (const Value& v : as_list()) {
+                if (!first) out += ", ";
+                first = false;
+                v.write_to(out);
+            }
+            out += ']';
+            return;
+        }
+        default: return;
+    }
+}
+
+std::string Value::to_text() const {
+    if (type() == Type::Text) return std::string(as_text());
+    std::string s;
+    write_to(s);
+    return s;
+}
+
+std::string_view Value::type_name() const {
+    switch (type()) {
+        case Type::Undefined: return "undefined";
+        case Type::None: return "none";
+        case Type::Bool: return "boolean";
+        case Type::Int: return "integer";
+        case Type::Text: return "text";
+        case Type::List: return "list";
+        case Type::Subject: return "entity";
+        case Type::Macro: return "macro";
+        case Type::Loop: return "loop";
+    }
+    return "value";
+}
+
+bool operator==(const Value& a, const Value& b) {
+    const auto t = a.type();
+    if (t != b.type()) return false;
+    switch (t) {
+        case Value::Type::Undefined:
+        case Value::Type::None: return true;
+        case Value::Type::Bool: return a.as_bool() == b.as_bool();
+        case Value::Type::Int: return a.as_int() == b.as_int();
+        case Value::Type::Text: return a.as_text() == b.as_text();
+        case Value::Type::List: return a.as_list() == b.as_list();
+        case Value::Type::Subject: return a.as_subject() == b.as_subject();
+        case Value::Type::Macro: return a.as_macro() == b.as_macro();
+        case Value::Type::Loop: return a.as_loop() == b.as_loop();
+    }
+    return false;
+}
+
+}  // namespace velmora::mapengine

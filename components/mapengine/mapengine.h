@@ -1,0 +1,42 @@
+// The mapping engine as clients see it: it expands a template text against a model and a
+// map rule. Clients create it by class identifier through the component object service.
+#pragma once
+
+#include "store/tabulon.h"
+
+namespace velmora::mapengine {
+inline constexpr CLSID CLSID_ModelMap = velmora::com::make_guid("{C318848B-7B78-4805-B5E7-8971F1BC5CB7}");
+inline constexpr GUID LIBID_VelmoraMapEngine = velmora::com::make_guid("{4B8CE594-C106-46A1-A23A-521FD39AEC37}");
+inline constexpr const char* kLibraryName = "Velmora";
+inline constexpr const char* kLibraryHelp = "Velmora Mapping Engine Library";
+inline constexpr const char* kLibraryVersion = "1.0";
+}  // namespace velmora::mapengine
+
+struct IModelMap;
+struct IModelMapEvents;
+VELMORA_DECLARE_IID(IModelMap, "{2CB77A8C-77DE-41EE-BF51-159B02579BC9}");
+VELMORA_DECLARE_IID(IModelMapEvents, "{B2A681E7-A45D-4A07-A7F0-24BC15FBEEA1}");
+
+// Set the map rule, the model and the template text, then RunMapping; GetResultText gives
+// the whole output of the last run. A template that does not parse or fails while rendering
+// makes RunMapping fail with "line L, column C: what is wrong", kept for GetErrorText, and
+// leaves the result empty. The model and the map rule are read on first use after they are
+// set and kept for later runs, so runs over one model read each value once; set them again
+// to see later changes.
+struct IModelMap : IDispatch {
+    virtual HRESULT STDMETHODCALLTYPE GetMapRule(ISysMapRule** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetMapRule(ISysMapRule* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetModel(ISysModel** Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetModel(ISysModel* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTemplateText(BSTR* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetTemplateText(BSTR Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetResultText(BSTR* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetErrorText(BSTR* Value) = 0;
+    // 0 is the default behaviour; other values are kept and reserved.
+    virtual HRESULT STDMETHODCALLTYPE GetEngineOption(LONG* Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetEngineOption(LONG Value) = 0;
+    virtual HRESULT STDMETHODCALLTYPE RunMapping() = 0;
+
+protected:
+    ~IModelMap() = default;
+};

@@ -1,0 +1,238 @@
+#include "components/mapengine/model/model_snapshot.h"
+
+namespace velmora::mapengine {
+
+using velmora::com::ComPtr;
+using velmora::com::server::check_call;
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+// A view for each entity of a child list, in list order.
+template <class View, class Owner, class List, class... Extra>
+ListPtr read_list(Owner* owner, HRESULT (STDMETHODCALLTYPE Owner::*get_list)(List**), ModelSnapshot& s, Extra... extra) {
+    auto out = std::make_shared<ValueList>();
+    ComPtr<List> list;
+    check_call((owner->*get_list)(list.out()));
+    if (!list) return out;
+    LONG n = 0;
+    check_call(list->get_Count(&n));
+    out->reserve(static_cast<std::size_t>(std::max<LONG>(n, 0)));
+    for (LONG i = 0; i < n; ++i) {
+        using Item = std::remove_pointer_t<decltype(std::declval<View&>().entity())>;
+        ComPtr<Item> item;
+        check_call(list->get_Items(i, item.out()));
+        if (item) out->push_back(Value::subject(s.make<View>(std::move(item), s, extra...)));
+    }
+    return out;
+}
+
+template <class View>
+ListPtr where(const ValueList& items, bool (*keep)(View&)) {
+    auto out = std::make_shared<ValueList>();
+    for (const Value& v : items)
+        if (keep(static_cast<View&>(*v.as_subject()))) out->push_back(v);
+    return out;
+}
+
+// Positions in the kinds' property tables of the values the views use themselves.
+template <class Item>
+std::size_t at(std::string_view name) {
+    return static_cast<std::size_t>(property_position<Item>(name));
+}
+
+}  // namespace
+
+std::string_view PropertyView::name() { return text(at<ISysProperty>("PropertyName")); }
+
+bool PropertyView::mapped_type(std::string_view map_name, Value& out) {
+    return snapshot_.mapped_type(value(at<ISysProperty>("PropertyType")).as_int(), map_name, out);
+}
+
+bool PropertyView::relation(std::string_view name, Value& out) {
+    if (name == "object") out = owner_ ? Value::subject(owner_) : Value();
+    else if (name == "type") out = snapshot_.first_map_type(value(at<ISysProperty>("PropertyType")).as_int());
+    else return false;
+    return true;
+}
+
+std::string_view ObjectView::name() { return text(at<ISysObject>("ObjectName")); }
+
+bool ObjectView::relation(std::string_view name, Value& out) {
+    if (name == "properties" || name == "primary") {
+        if (!properties_) properties_ = read_list<PropertyView>(entity(), &ISysObject::get_SysPropertyList, snapshot_, this);
+        if (name == "primary" && !primary_)
+            primary_ = where<PropertyView>(*properties_, [](PropertyView& p) { return p.value(at<ISysProperty>("IsPrimary")).truthy(); });
+        out = Value::list(name == "primary" ? primary_ : properties_);
+    } else if (name == "foreigns") {
+        if (!foreigns_) foreigns_ = snapshot_.foreigns_naming(this->name(), false);
+        out = Value::list(foreigns_);
+    } else if (name == "referenced_by") {
+        if (!referenced_by_) referenced_by_ = snapshot_.foreigns_naming(this->name(), true);
+        out = Value::list(referenced_by_);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string_view ForeignView::name() { return text(at<ISysForeign>("ForeignKey")); }
+
+bool ForeignView::relation(std::string_view name, Value& out) {
+    std::string_view object;
+    if (name == "foreign_object") object = text(at<ISysForeign>("ForeignObject"));
+    else if (name == "primary_object") object = text(at<ISysForeign>("PrimaryObject"));
+    else return false;
+    if (!snapshot_.object_named(object, out)) out = Value();
+    return true;
+}
+
+std::string_view ModelView::name() { return text(at<ISysModel>("SysModelName")); }
+
+bool ModelView::relation(std::string_view name, Value& out) {
+    if (name == "objects") out = Value::list(snapshot_.objects());
+    else if (name == "foreigns") out = Value::list(snapshot_.foreigns());
+    else return false;
+    return true;
+}
+
+std::string_view TypeEntryView::name() { return text(at<ISysPropertyType>("MapValue")); }
+
+std::string_view PropertyMapView::name() { return text(at<ISysPropertyMap>("MapName")); }
+
+bool PropertyMapView::relation(std::string_view name, Value& out) {
+    if (name != "types") return false;
+    if (!types_) types_ = read_list<TypeEntryView>(entity(), &ISysPropertyMap::get_SysPropertyTypeList, snapshot_);
+    out = Value::list(types_);
+    return true;
+}
+
+Value PropertyMapView::type_of(std::int64_t property_type) {
+    if (!by_code_) {
+        Value types;
+        relation("types", types);
+        by_code_.emplace();
+        for (const Value& v : types.as_list()) {
+            auto& entry = static_cast<TypeEntryView&>(*v.as_subject());
+            by_code_->try_emplace(entry.value(at<ISysPropertyType>("PropertyType")).as_int(),
+                                  entry.value(at<ISysPropertyType>("MapValue")));
+        }
+    }
+    auto it = by_code_->find(property_type);
+    return it == by_code_->end() ? Value::text({}) : it->second;
+}
+
+std::string_view RuleView::name() { return text(at<ISysMapRule>("Name")); }
+
+const ValueList& RuleView::maps() {
+    if (!maps_) maps_ = read_list<PropertyMapView>(entity(), &ISysMapRule::get_SysPropertyMapList, snapshot_);
+    return *maps_;
+}
+
+PropertyMapView* RuleView::map_named(std::string_view name) {
+    for (const Value& v : maps())
+        if (same_ignoring_case(v.as_subject()->name(), name)) return static_cast<PropertyMapView*>(v.as_subject());
+    return nullptr;
+}
+
+bool RuleView::relation(std::string_view name, Value& out) {
+    if (name != "maps") return false;
+    maps();
+    out = Value::list(maps_);
+    return true;
+}
+
+ModelSnapshot::ModelSnapshot(ComPtr<ISysModel> model, ComPtr<ISysMapRule> rule) {
+    if (model) model_ = make<ModelView>(std::move(model), *this);
+    if (rule) rule_ = make<RuleView>(std::move(rule), *this);
+}
+
+bool ModelSnapshot::global(std::string_view name, Value& out) {
+    if (name == "model" && model_) out = Value::subject(model_);
+    else if (name == "rule" && rule_) out = Value::subject(rule_);
+    else return false;
+    return true;
+}
+
+ListPtr ModelSnapshot::objects() {
+    if (!objects_)
+        objects_ = model_ ? read_list<ObjectView>(model_->entity(), &ISysModel::get_SysObjectList, *this)
+                          : std::make_shared<ValueList>();
+    return objects_;
+}
+
+ListPtr ModelSnapshot::foreigns() {
+    if (!foreigns_)
+        foreigns_ = model_ ? read_list<ForeignView>(model_->entity(), &ISysModel::get_SysForeignList, *this)
+                           : std::make_shared<ValueList>();
+    return foreigns_;
+}
+
+// The first object of a name wins, as in a look-up through the list.
+bool ModelSnapshot::object_named(std::string_view name, Value& out) {
+    if (!objects_by_name_) {
+        objects_by_name_.emplace();
+        for (const Value& v : *objects()) objects_by_name_->try_emplace(folded(v.as_subject()->name()), v);
+    }
+    auto it = objects_by_name_->find(folded(name));
+    if (it == objects_by_name_->end()) return false;
+    out = it->second;
+    return true;
+}
+
+ListPtr ModelSnapshot::foreigns_naming(std::string_view object, bool as_primary) {
+    const std::size_t field = as_primary ? at<ISysForeign>("PrimaryObject") : at<ISysForeign>("ForeignObject");
+    auto out = std::make_shared<ValueList>();
+    for (const Value& v : *foreigns())
+        if (same_ignoring_case(static_cast<ForeignView&>(*v.as_subject()).text(field), object)) out->push_back(v);
+    return out;
+}
+
+bool ModelSnapshot::mapped_type(std::int64_t property_type, std::string_view map_name, Value& out) {
+    PropertyMapView* map = rule_ ? rule_->map_named(map_name) : nullptr;
+    if (!map) return false;
+    out = map->type_of(property_type);
+    return true;
+}
+
+Value ModelSnapshot::first_map_type(std::int64_t property_type) {
+    if (!rule_ || rule_->maps().empty()) return Value::text({});
+    return static_cast<PropertyMapView&>(*rule_->maps().front().as_subject()).type_of(property_type);
+}
+
+std::string_view ModelSnapshot::comment_start() { return rule_ ? rule_->text(at<ISysMapRule>("CommentStart")) : std::string_view(); }
+std::string_view ModelSnapshot::comment_end() { return rule_ ? rule_->text(at<ISysMapRule>("CommentEnd")) : std::string_view(); }
+
+Delimiters ModelSnapshot::delimiters() {
+    Delimiters d;
+    if (!rule_) return d;
+    auto take = [&](std::string& into, const char* property, bool keep_default) {
+        std::string_view v = rule_->text(at<ISysMapRule>(property));
+        if (!v.empty() || !keep_default) into = std::string(v);
+    };
+    take(d.expression_start, "StartTag", true);
+    take(d.expression_end, "EndTag", true);
+    take(d.statement_start, "TemplateStartTag", true);
+    take(d.statement_end, "TemplateEndTag", true);
+    take(d.model_start, "ModelStart", false);
+    take(d.model_end, "ModelEnd", false);
+    take(d.element_start, "ElementStart", false);
+    take(d.element_end, "ElementEnd", false);
+    return d;
+}
+
+}  // namespace velmora::mapengine

@@ -1,0 +1,151 @@
+// The model and the map rule as one run of the engine sees them: views of the model's
+// objects, properties and foreign keys and of the rule's property maps, built as templates
+// reach them and kept until the engine is given another model or rule.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "components/mapengine/language/delimiters.h"
+#include "components/mapengine/model/entity_view.h"
+
+namespace velmora::mapengine {
+
+class ModelSnapshot;
+
+class ObjectView;
+class ForeignView;
+
+class PropertyView final : public EntityView<ISysProperty> {
+public:
+    PropertyView(velmora::com::ComPtr<ISysProperty> p, ModelSnapshot& s, ObjectView* owner)
+        : EntityView(std::move(p)), snapshot_(s), owner_(owner) {}
+    std::string_view name() override;
+    bool mapped_type(std::string_view map_name, Value& out) override;
+
+protected:
+    bool relation(std::string_view name, Value& out) override;
+
+private:
+    ModelSnapshot& snapshot_;
+    ObjectView* owner_;
+};
+
+class ObjectView final : public EntityView<ISysObject> {
+public:
+    ObjectView(velmora::com::ComPtr<ISysObject> o, ModelSnapshot& s) : EntityView(std::move(o)), snapshot_(s) {}
+    std::string_view name() override;
+    bool is_object() override { return true; }
+
+protected:
+    bool relation(std::string_view name, Value& out) override;
+
+private:
+    ModelSnapshot& snapshot_;
+    ListPtr properties_, primary_, foreigns_, referenced_by_;
+};
+
+class ForeignView final : public EntityView<ISysForeign> {
+public:
+    ForeignView(velmora::com::ComPtr<ISysForeign> f, ModelSnapshot& s) : EntityView(std::move(f)), snapshot_(s) {}
+    std::string_view name() override;
+
+protected:
+    bool relation(std::string_view name, Value& out) override;
+
+private:
+    ModelSnapshot& snapshot_;
+};
+
+class ModelView final : public EntityView<ISysModel> {
+public:
+    ModelView(velmora::com::ComPtr<ISysModel> m, ModelSnapshot& s) : EntityView(std::move(m)), snapshot_(s) {}
+    std::string_view name() override;
+
+protected:
+    bool relation(std::string_view name, Value& out) override;
+
+private:
+    ModelSnapshot& snapshot_;
+};
+
+class TypeEntryView final : public EntityView<ISysPropertyType> {
+public:
+    TypeEntryView(velmora::com::ComPtr<ISysPropertyType> t, ModelSnapshot&) : EntityView(std::move(t)) {}
+    std::string_view name() override;
+};
+
+class PropertyMapView final : public EntityView<ISysPropertyMap> {
+public:
+    PropertyMapView(velmora::com::ComPtr<ISysPropertyMap> m, ModelSnapshot& s) : EntityView(std::move(m)), snapshot_(s) {}
+    std::string_view name() override;
+    // The target type of a property type code: the first entry's, or empty text.
+    Value type_of(std::int64_t property_type);
+
+protected:
+    bool relation(std::string_view name, Value& out) override;
+
+private:
+    ModelSnapshot& snapshot_;
+    ListPtr types_;
+    std::optional<std::unordered_map<std::int64_t, Value>> by_code_;
+};
+
+class RuleView final : public EntityView<ISysMapRule> {
+public:
+    RuleView(velmora::com::ComPtr<ISysMapRule> r, ModelSnapshot& s) : EntityView(std::move(r)), snapshot_(s) {}
+    std::string_view name() override;
+    const ValueList& maps();
+    // The map of that name (letter case ignored), or null.
+    PropertyMapView* map_named(std::string_view name);
+
+protected:
+    bool relation(std::string_view name, Value& out) override;
+
+private:
+    ModelSnapshot& snapshot_;
+    ListPtr maps_;
+};
+
+class ModelSnapshot final : public Environment {
+public:
+    ModelSnapshot(velmora::com::ComPtr<ISysModel> model, velmora::com::ComPtr<ISysMapRule> rule);
+
+    bool global(std::string_view name, Value& out) override;
+    bool object_named(std::string_view name, Value& out) override;
+    std::string_view comment_start() override;
+    std::string_view comment_end() override;
+
+    // The rule's markers; empty ones take the defaults.
+    Delimiters delimiters();
+
+    ListPtr objects();
+    ListPtr foreigns();
+    // The foreign keys whose ForeignObject (or PrimaryObject) names object, letter case ignored.
+    ListPtr foreigns_naming(std::string_view object, bool as_primary);
+    // The target type of a property type code in the rule's first property map, or in the
+    // map named map_name; false when there is no such map.
+    bool mapped_type(std::int64_t property_type, std::string_view map_name, Value& out);
+    Value first_map_type(std::int64_t property_type);
+
+    // Views live as long as the snapshot.
+    template <class View, class... Args>
+    View* make(Args&&... args) {
+        auto view = std::make_unique<View>(std::forward<Args>(args)...);
+        View* p = view.get();
+        views_.push_back(std::move(view));
+        return p;
+    }
+
+private:
+    std::deque<std::unique_ptr<Subject>> views_;
+    ModelView* model_ = nullptr;
+    RuleView* rule_ = nullptr;
+    ListPtr objects_, foreigns_;
+    std::optional<std::unordered_map<std::string, Value>> objects_by_name_;
+};
+
+}  // namespace velmora::mapengine

@@ -1,0 +1,52 @@
+// The mapping engine object: holds the map rule, the model and the template text, and
+// expands the template on RunMapping.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "components/mapengine/language/delimiters.h"
+#include "components/mapengine/language/syntax.h"
+#include "components/mapengine/mapengine.h"
+#include "components/mapengine/model/model_snapshot.h"
+#include "platform/com/auto_object.h"
+#include "platform/com/class_identity.h"
+
+namespace velmora::mapengine {
+
+const velmora::com::server::ClassIdentity& model_map_identity();
+
+class TModelMap final : public velmora::com::server::AutoObject<TModelMap, IModelMap> {
+public:
+    static const velmora::com::server::ClassIdentity& identity() { return model_map_identity(); }
+    static std::span<const velmora::com::dispatch::Member> members();
+
+    HRESULT STDMETHODCALLTYPE GetMapRule(ISysMapRule** Value) override;
+    HRESULT STDMETHODCALLTYPE SetMapRule(ISysMapRule* Value) override;
+    HRESULT STDMETHODCALLTYPE GetModel(ISysModel** Value) override;
+    HRESULT STDMETHODCALLTYPE SetModel(ISysModel* Value) override;
+    HRESULT STDMETHODCALLTYPE GetTemplateText(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE SetTemplateText(BSTR Value) override;
+    HRESULT STDMETHODCALLTYPE GetResultText(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE GetErrorText(BSTR* Value) override;
+    HRESULT STDMETHODCALLTYPE GetEngineOption(LONG* Value) override;
+    HRESULT STDMETHODCALLTYPE SetEngineOption(LONG Value) override;
+    HRESULT STDMETHODCALLTYPE RunMapping() override;
+
+private:
+    ModelSnapshot& snapshot();
+    const Block& parsed(const Delimiters& delimiters);
+
+    velmora::com::ComPtr<ISysMapRule> rule_;
+    velmora::com::ComPtr<ISysModel> model_;
+    std::u16string template_text_, result_, error_;
+    LONG option_ = 0;
+    std::unique_ptr<ModelSnapshot> snapshot_;
+    // The last parsed template, reused while its text and delimiters stay the same.
+    std::string parsed_text_;
+    Delimiters parsed_delimiters_;
+    std::unique_ptr<Block> parsed_;
+};
+
+}  // namespace velmora::mapengine

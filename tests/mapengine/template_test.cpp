@@ -1,0 +1,192 @@
+// The template language: statements, expressions, filters, regions, delimiters, whitespace
+// and errors, as tables of template and expected output over a small model in memory.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/mapengine/memory_model.h"
+
+namespace velmora::testing {
+namespace {
+
+struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+};
+
+void expect_all(std::initializer_list<Case> cases, const Delimiters& d = {}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryModel model;
+        try {
+            EXPECT_EQ(render(c.text, model, d), c.expected);
+        } catch (const TemplateError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST(TemplateTest, Statements) {
+    expect_all({
+        {"text only", "plain { text } %", "plain { text } %"},
+        {"if elif else", "{% for n in [1, 2, 3] %}{% if n == 1 %}a{% elif n == 2 %}b{% else %}c{% endif %}{% endfor %}", "abc"},
+        {"for over objects", "{% for o in model.objects %}{{ o.ObjectName }};{% endfor %}", "Customer;OrderLine;"},
+        {"loop variables", "{% for x in ['a','b','c'] %}{{ loop.index }}{{ loop.index0 }}{{ loop.revindex }}{{ loop.length }}"
+                           "{{ 'F' if loop.first }}{{ 'L' if loop.last }} {% endfor %}", "1033F 2123 3213L "},
+        {"for with if filter", "{% for p in object('OrderLine').properties if not p.IsPrimary %}{{ p.PropertyName }}"
+                               "{{ loop.index }}/{{ loop.length }} {% endfor %}", "CustomerId1/2 Note2/2 "},
+        {"for else", "{% for x in [] %}x{% else %}empty{% endfor %}", "empty"},
+        {"nested loops", "{% for o in model.objects %}{{ o.ObjectName }}({% for p in o.properties %}{{ p.PropertyName }}"
+                         "{% if not loop.last %},{% endif %}{% endfor %}) {% endfor %}", "Customer(Id,FullName) OrderLine(Id,CustomerId,Note) "},
+        {"set", "{% set o = object('Customer') %}{{ o.ObjectName }}-{% set n = 2 * 3 %}{{ n }}", "Customer-6"},
+        {"set inside a loop stays there", "{% set x = 1 %}{% for i in [5] %}{% set x = i %}{{ x }}{% endfor %}{{ x }}", "51"},
+        {"macro", "{% macro field(name, type) %}{{ type }} {{ name }};{% endmacro %}{{ field('Id', 'int') }}{{ field('X') }}", "int Id; X;"},
+        {"macro sees top-level names", "{% set suffix = '!' %}{% macro shout(t) %}{{ t | upper }}{{ suffix }}{% endmacro %}{{ shout('hi') }}", "HI!"},
+        {"recursive macro", "{% macro count(n) %}{{ n }}{% if n > 0 %}{{ count(n - 1) }}{% endif %}{% endmacro %}{{ count(3) }}", "3210"},
+        {"raw", "{% raw %}{{ not processed }} {% if %}{% endraw %}", "{{ not processed }} {% if %}"},
+        {"comments", "a{# gone #}b{%# gone too %}c", "abc"},
+        {"bare names from the loop item", "{% for p in object('Customer').properties %}{{ PropertyName }} {% endfor %}", "Id FullName "},
+        {"object() and relations", "{% set f = object('OrderLine').foreigns[0] %}{{ f.ForeignKey }}->{{ f.primary_object.ObjectName }}"
+                                   "{{ object('Customer').referenced_by | length }}", "CustomerId->Customer1"},
+        {"comment()", "{{ comment('Generated. Do not edit.') }}", "// Generated. Do not edit."},
+    });
+}
+
+TEST(TemplateTest, Expressions) {
+    expect_all({
+        {"literals", "{{ 'it\\'s' }}|{{ \"a\\tb\\n\" }}|{{ 42 }}|{{ true }}|{{ none }}|{{ [1, 'x'] }}", "it's|a\tb\n|42|true||[1, x]"},
+        {"arithmetic", "{{ 7 + 3 * 2 }} {{ (7 + 3) * 2 }} {{ 7 / 2 }} {{ 7 % 4 }} {{ -3 - -5 }} {{ 'ab' * 3 }}", "13 20 3 3 2 ababab"},
+        {"comparisons", "{{ 1 < 2 }}{{ 2 <= 1 }}{{ 'a' < 'b' }}{{ 3 >= 3 }}{{ 1 == 1 }}{{ 1 != 1 }}{{ '1' == 1 }}", "truefalsetruetruetruefalsefalse"},
+        {"in and not in", "{{ 2 in [1, 2] }}{{ 'ord' in 'Order' }}{{ 'x' not in 'abc' }}", "truefalsetrue"},
+        {"logic", "{{ true and false }}{{ false or 'x' }}{{ not 0 }}{{ '' or 'empty' }}", "falsextrueempty"},
+        {"concatenation", "{{ 'a' ~ 1 ~ true }}{{ 'x' + 'y' }}{{ [1] + [2] }}", "a1truexy[1, 2]"},
+        {"conditional", "{{ 'yes' if 1 else 'no' }}{{ 'yes' if 0 else 'no' }}[{{ 'only' if false }}]", "yesno[]"},
+        {"access", "{{ model.objects[1].ObjectName }}{{ model.objects[-1]['ObjectName'] }}{{ [5, 6][0] }}", "OrderLineOrderLine5"},
+        {"tests", "{{ x is defined }}{{ model is defined }}{{ x is undefined }}{{ '' is empty }}{{ [1] is not empty }}{{ none is none }}",
+         "falsetruetruetruetruetrue"},
+        {"default", "{{ x | default('d') }}{{ '' | default('e') }}{{ 'v' | default('d') }}{{ model.Nothing | default('m') }}", "devm"},
+        {"writing entities writes their names", "{{ object('Customer') }} {{ model }}", "Customer Shop"},
+    });
+}
+
+TEST(TemplateTest, Filters) {
+    expect_all({
+        {"case", "{{ 'order_line' | pascal }} {{ 'OrderLine' | camel }} {{ 'ORDER_LINE' | snake }} {{ 'Order Line' | kebab }} "
+                 "{{ 'orderLine' | constant }} {{ 'hELLO wORLD' | capitalize }} {{ 'hello big world' | title }} {{ 'Ab' | upper }}{{ 'Ab' | lower }}",
+         "OrderLine orderLine order_line order-line ORDER_LINE Hello world Hello Big World ABab"},
+        {"words", "{{ 'Category' | plural }} {{ 'people' | singular }} {{ ' x ' | trim }}| {{ 'a-b-c' | replace('-', '+') }}", "Categories person x| a+b+c"},
+        {"lists", "{{ [3, 1, 2] | sort | join(',') }} {{ [1, 2, 3] | first }}{{ [1, 2, 3] | last }} {{ 'abc' | length }}{{ [1, 2] | length }} "
+                  "{{ '订单' | length }} {{ '订单' | first }}",
+         "1,2,3 13 32 2 订"},
+        {"sort, select and reject by attribute", "{{ object('OrderLine').properties | sort('PropertyName') | join(' ') }}|"
+                                                 "{{ object('OrderLine').properties | select('IsPrimary') | join }}|"
+                                                 "{{ object('OrderLine').properties | reject('IsPrimary') | join(' ') }}",
+         "CustomerId Id Note|Id|CustomerId Note"},
+        {"type mapping", "{% for p in object('OrderLine').properties %}{{ p.type | default('object') }}/{{ p | map('Java') }} {% endfor %}",
+         "int/Integer int/Integer object/String "},
+        {"conversions", "{{ '42' | int + 1 }} {{ 'x' | int }} {{ 12 | string ~ 'a' }} {{ true | int }}", "43 0 12a 1"},
+        {"indent", "{{ 'a\nb\n\nc' | indent(2) }}", "a\n  b\n\n  c"},
+        {"chained", "{{ object('OrderLine').ObjectName | snake | upper | replace('_', ' ') }}", "ORDER LINE"},
+    });
+}
+
+TEST(TemplateTest, WhitespaceRules) {
+    expect_all({
+        {"a line with only a statement leaves no line", "a\n  {% if true %}\nb\n  {% endif %}\nc\n", "a\nb\nc\n"},
+        {"statement with text beside it keeps its line", "a {% if true %}b{% endif %}\nc", "a b\nc"},
+        {"comment alone on a line", "a\n{# note #}\nb", "a\nb"},
+        {"expression tags keep their line", "  {{ 1 }}\n", "  1\n"},
+        {"dash markers", "a  \n {{- 'x' -}} \n  b", "axb"},
+        {"dash on statements", "{% for i in [1, 2] -%}\n  {{ i }}\n{%- endfor %}", "12"},
+        {"crlf lines", "a\r\n{% if true %}\r\nb\r\n{% endif %}\r\n", "a\r\nb\r\n"},
+        {"last line without a break", "x\n{% set a = 1 %}", "x\n"},
+    });
+}
+
+TEST(TemplateTest, RuleDelimitersAndRegions) {
+    Delimiters d;
+    d.expression_start = "$(";
+    d.expression_end = ")";
+    d.statement_start = "<%";
+    d.statement_end = "%>";
+    d.model_start = "<Model>";
+    d.model_end = "</Model>";
+    d.element_start = "<Element>";
+    d.element_end = "</Element>";
+    expect_all({
+        {"expressions with calls inside", "$( comment('x') ) $( 'a(b)' ) $( (1 + 2) * 3 )", "// x a(b) 9"},
+        {"statements", "<% for o in model.objects %>$(o.ObjectName | snake) <% endfor %>", "customer order_line "},
+        {"regions", "<Model>\ntable $(ObjectName):\n<Element>\n  $(PropertyName) $(type | default('?'))\n</Element>\n</Model>\n",
+         "table Customer:\n  Id int\n  FullName string\ntable OrderLine:\n  Id int\n  CustomerId int\n  Note ?\n"},
+        {"element region of an object set by name", "<% set o = object('Customer') %>\n<Element>$(PropertyName);</Element>", "Id;FullName;"},
+        {"default markers are plain text here", "{{ x }} {% y %}", "{{ x }} {% y %}"},
+    },
+               d);
+}
+
+struct ErrorCase {
+    const char* name;
+    const char* text;
+    const char* message;  // expected start of what()
+};
+
+TEST(TemplateTest, ErrorsNameLineAndColumn) {
+    const ErrorCase cases[] = {
+        {"unclosed block", "a\n{% for o in model.objects %}\nx", "line 2, column 1: the for block is not closed (endfor expected)"},
+        {"unclosed if", "{% if true %}", "line 1, column 1: the if block is not closed (endif expected)"},
+        {"stray end", "x {% endif %}", "line 1, column 3: endif without its opening"},
+        {"mismatched end", "{% if 1 %}{% endfor %}", "line 1, column 11: endfor without its opening (endif expected)"},
+        {"unclosed tag", "ok\n  {{ x", "line 2, column 3: the tag is not closed (\"}}\" expected)"},
+        {"unknown filter", "{{ 'x' | shout }}", "line 1, column 10: unknown filter 'shout'"},
+        {"filter arguments", "{{ 'x' | replace('a') }}", "line 1, column 10: the filter 'replace' takes 2 arguments, not 1"},
+        {"undefined name", "line one\n  {{ missing }}", "line 2, column 6: 'missing' is undefined"},
+        {"undefined attribute", "{{ model.Missing }}", "line 1, column 9: entity has no attribute 'Missing'"},
+        {"bad syntax", "{{ 1 + }}", "line 1, column 8: an expression expected, found the end of the tag"},
+        {"unexpected character", "{{ a $ b }}", "line 1, column 6: unexpected character '$'"},
+        {"unknown statement", "{% loop x %}", "line 1, column 1: unknown statement 'loop'"},
+        {"column counts characters", "订单 {{ nope }}", "line 1, column 7: 'nope' is undefined"},
+        {"type error", "{{ 1 + 'a' }}", "line 1, column 6: cannot apply '+' to integer and text"},
+        {"division by zero", "{{ 1 / 0 }}", "line 1, column 6: division by zero"},
+        {"unknown object", "{{ object('Nope') }}", "line 1, column 10: the model has no object named 'Nope'"},
+        {"element region without an object", "<Element>x</Element>", "line 1, column 1: the element region needs an object in scope"},
+    };
+    Delimiters d;
+    d.element_start = "<Element>";
+    d.element_end = "</Element>";
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryModel model;
+        try {
+            const std::string out = render(c.text, model, d);
+            ADD_FAILURE() << "rendered: " << out;
+        } catch (const TemplateError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, std::strlen(c.message)), c.message);
+        }
+    }
+}
+
+TEST(TemplateTest, NestingAndRecursionAreBounded) {
+    MemoryModel model;
+    std::string deep_blocks;
+    for (int i = 0; i < 150; ++i) deep_blocks += "{% if true %}";
+    std::string deep_expression = "{{ " + std::string(300, '(') + "1" + std::string(300, ')') + " }}";
+    const std::pair<std::string, const char*> cases[] = {
+        {deep_blocks, "blocks are nested deeper than 100 levels"},
+        {deep_expression, "the expression is nested deeper than 100 levels"},
+        {"{% macro f(n) %}{{ f(n + 1) }}{% endmacro %}{{ f(0) }}", "macros call each other deeper than 100 levels"},
+        {"{% set t = 'x' * 100000000 %}{% for a in [1,2,3] %}{{ t }}{{ t }}{{ t }}{% endfor %}", "the output grew beyond 256 MB"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            render(text, model);
+            ADD_FAILURE() << "no error";
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing
