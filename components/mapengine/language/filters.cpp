@@ -16,7 +16,7 @@ std::string text_of(const Value& v) { return v.to_text(); }
 
 template <std::string (*Convert)(std::string_view)>
 Value text_filter(const Value& input, Args, Position) {
-    return Value::text(Convert(text_of(input)));
+    return Value::text(input.is(Value::Type::Text) ? Convert(input.as_text()) : Convert(text_of(input)));
 }
 
 std::string_view first_character(std::string_view s) {
@@ -166,7 +166,7 @@ Value integer(const Value& input, Args, Position) {
     return Value::integer(ec == std::errc() && p == s.data() + s.size() ? v : 0);
 }
 
-const FilterInfo kFilters[] = {
+constexpr FilterInfo kFilters[] = {
     {"upper", 0, 0, &text_filter<to_upper>},
     {"lower", 0, 0, &text_filter<to_lower>},
     {"pascal", 0, 0, &text_filter<to_pascal>},
@@ -195,6 +195,12 @@ const FilterInfo kFilters[] = {
 };
 
 }  // namespace
+
+static_assert([] {
+    for (const FilterInfo& f : kFilters)
+        if (f.max_args > static_cast<int>(kMaxFilterArgs)) return false;
+    return true;
+}());
 
 const FilterInfo* find_filter(std::string_view name) {
     for (const FilterInfo& f : kFilters)

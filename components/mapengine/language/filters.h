@@ -18,6 +18,9 @@ struct FilterInfo {
     bool takes_undefined = false;  // default(v): an undefined input is not an error
 };
 
+// No filter takes more arguments.
+inline constexpr std::size_t kMaxFilterArgs = 2;
+
 // The filter of that name, or null.
 const FilterInfo* find_filter(std::string_view name);
 

@@ -213,10 +213,10 @@ private:
             case ExprKind::Call: return call(e);
             case ExprKind::Filter: {
                 const Value input = eval(*e.operands[0], e.filter->takes_undefined);
-                std::vector<Value> args;
-                args.reserve(e.operands.size() - 1);
-                for (std::size_t i = 1; i < e.operands.size(); ++i) args.push_back(eval(*e.operands[i]));
-                return e.filter->apply(input, args, e.at);
+                Value args[kMaxFilterArgs];
+                const std::size_t n = e.operands.size() - 1;
+                for (std::size_t i = 0; i < n; ++i) args[i] = eval(*e.operands[i + 1]);
+                return e.filter->apply(input, std::span<const Value>(args, n), e.at);
             }
             case ExprKind::Test: {
                 const Value v = eval(*e.operands[0], true);

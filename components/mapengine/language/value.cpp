@@ -1,8 +1,68 @@
 #include "components/mapengine/language/value.h"
 
+#include <cstring>
+#include <new>
+
 #include "components/mapengine/language/subject.h"
 
 namespace velmora::mapengine {
+
+// One allocation: the header, then for a text its bytes and a terminating zero.
+struct Value::Block {
+    std::uint32_t refs = 1;
+    std::size_t size = 0;
+    ListPtr list;  // lists only
+    char* bytes() { return reinterpret_cast<char*>(this + 1); }
+
+    static Block* make(std::size_t text_size) {
+        void* memory = ::operator new(sizeof(Block) + text_size + 1);
+        auto* b = new (memory) Block;
+        b->size = text_size;
+        b->bytes()[text_size] = '\0';
+        return b;
+    }
+    static void destroy(Block* b) {
+        b->~Block();
+        ::operator delete(b);
+    }
+};
+
+Value Value::text(std::string_view s) {
+    char* data = nullptr;
+    Value v = text_buffer(s.size(), &data);
+    std::memcpy(data, s.data(), s.size());
+    return v;
+}
+
+Value Value::text_buffer(std::size_t size, char** data) {
+    Value v(Type::Text);
+    v.block_ = Block::make(size);
+    *data = v.block_->bytes();
+    return v;
+}
+
+Value Value::list(ListPtr l) {
+    Value v(Type::List);
+    v.block_ = Block::make(0);
+    v.block_->list = std::move(l);
+    return v;
+}
+
+void Value::retain() const {
+    if (block_) ++block_->refs;
+}
+
+void Value::release() {
+    if (block_ && --block_->refs == 0) Block::destroy(block_);
+    block_ = nullptr;
+}
+
+std::string_view Value::as_text() const {
+    if (block_) return std::string_view(block_->bytes(), block_->size);
+    return *static_cast<const std::string*>(pointer_);
+}
+
+const ListPtr& Value::list_ptr() const { return block_->list; }
 
 bool Value::truthy() const {
     switch (type()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,53 +19,39 @@ class Value;
 using ValueList = std::vector<Value>;
 using ListPtr = std::shared_ptr<const ValueList>;
 
+// Small and cheap to copy: scalars and borrowed pointers inline, computed texts and lists in a
+// reference-counted block (not atomic: a value belongs to one rendering thread).
 class Value {
 public:
-    enum class Type { Undefined, None, Bool, Int, Text, List, Subject, Macro, Loop };
+    enum class Type : std::uint8_t { Undefined, None, Bool, Int, Text, List, Subject, Macro, Loop };
 
     Value() = default;  // none
+    Value(const Value& o) : type_(o.type_), int_(o.int_), block_(o.block_) { retain(); }
+    Value(Value&& o) noexcept : type_(o.type_), int_(o.int_), block_(o.block_) { o.block_ = nullptr; }
+    Value& operator=(const Value& o) {
+        Value copy(o);
+        swap(copy);
+        return *this;
+    }
+    Value& operator=(Value&& o) noexcept {
+        Value moved(std::move(o));
+        swap(moved);
+        return *this;
+    }
+    ~Value() { release(); }
+
     static Value undefined() { return Value(Type::Undefined); }
-    static Value boolean(bool b) {
-        Value v(Type::Bool);
-        v.int_ = b;
-        return v;
-    }
-    static Value integer(std::int64_t i) {
-        Value v(Type::Int);
-        v.int_ = i;
-        return v;
-    }
-    static Value text(std::string s) {
-        Value v(Type::Text);
-        v.text_ = std::move(s);
-        return v;
-    }
+    static Value boolean(bool b) { return scalar(Type::Bool, b); }
+    static Value integer(std::int64_t i) { return scalar(Type::Int, i); }
+    static Value text(std::string_view s);
+    // A text of size bytes that the caller writes into *data before using the value.
+    static Value text_buffer(std::size_t size, char** data);
     // A text that outlives the value (model data, template literals): not copied.
-    static Value borrowed(const std::string* s) {
-        Value v(Type::Text);
-        v.pointer_ = s;
-        return v;
-    }
-    static Value list(ListPtr l) {
-        Value v(Type::List);
-        v.list_ = std::move(l);
-        return v;
-    }
-    static Value subject(Subject* s) {
-        Value v(Type::Subject);
-        v.pointer_ = s;
-        return v;
-    }
-    static Value macro(const MacroDefinition* m) {
-        Value v(Type::Macro);
-        v.pointer_ = m;
-        return v;
-    }
-    static Value loop(const LoopState* l) {
-        Value v(Type::Loop);
-        v.pointer_ = l;
-        return v;
-    }
+    static Value borrowed(const std::string* s) { return pointer(Type::Text, s); }
+    static Value list(ListPtr l);
+    static Value subject(Subject* s) { return pointer(Type::Subject, s); }
+    static Value macro(const MacroDefinition* m) { return pointer(Type::Macro, m); }
+    static Value loop(const LoopState* l) { return pointer(Type::Loop, l); }
 
     Type type() const { return type_; }
     bool is(Type t) const { return type_ == t; }
@@ -72,11 +59,9 @@ public:
 
     bool as_bool() const { return int_ != 0; }
     std::int64_t as_int() const { return int_; }
-    std::string_view as_text() const { return pointer_ ? *static_cast<const std::string*>(pointer_) : std::string_view(text_); }
-    // The text this value holds itself, or null (a borrowed text or another type).
-    const std::string* owned_text() const { return type_ == Type::Text && !pointer_ ? &text_ : nullptr; }
-    const ValueList& as_list() const { return *list_; }
-    const ListPtr& list_ptr() const { return list_; }
+    std::string_view as_text() const;
+    const ValueList& as_list() const { return *list_ptr(); }
+    const ListPtr& list_ptr() const;
     Subject* as_subject() const { return const_cast<Subject*>(static_cast<const Subject*>(pointer_)); }
     const MacroDefinition* as_macro() const { return static_cast<const MacroDefinition*>(pointer_); }
     const LoopState* as_loop() const { return static_cast<const LoopState*>(pointer_); }
@@ -93,12 +78,32 @@ public:
     friend bool operator==(const Value& a, const Value& b);
 
 private:
+    struct Block;
     explicit Value(Type t) : type_(t) {}
+    static Value scalar(Type t, std::int64_t i) {
+        Value v(t);
+        v.int_ = i;
+        return v;
+    }
+    static Value pointer(Type t, const void* p) {
+        Value v(t);
+        v.pointer_ = p;
+        return v;
+    }
+    void swap(Value& o) noexcept {
+        std::swap(type_, o.type_);
+        std::swap(int_, o.int_);
+        std::swap(block_, o.block_);
+    }
+    void retain() const;
+    void release();
+
     Type type_ = Type::None;
-    std::int64_t int_ = 0;
-    const void* pointer_ = nullptr;  // a borrowed text, subject, macro or loop
-    std::string text_;
-    ListPtr list_;
+    union {
+        std::int64_t int_ = 0;
+        const void* pointer_;  // a borrowed text, subject, macro or loop
+    };
+    Block* block_ = nullptr;  // an owned text or a list
 };
 
 }  // namespace velmora::mapengine

@@ -2,7 +2,8 @@
 // the entity's interface on first use and kept, plus the relations a derived view adds.
 #pragma once
 
-#include <vector>
+#include <array>
+#include <cstdint>
 
 #include "components/mapengine/language/subject.h"
 #include "components/mapengine/model/kind_readers.h"
@@ -13,8 +14,7 @@ namespace velmora::mapengine {
 template <class Item>
 class EntityView : public Subject {
 public:
-    explicit EntityView(velmora::com::ComPtr<Item> entity)
-        : entity_(std::move(entity)), values_(std::size(KindReaders<Item>::properties)), loaded_(values_.size()) {}
+    explicit EntityView(velmora::com::ComPtr<Item> entity) : entity_(std::move(entity)) {}
 
     bool attribute(std::string_view name, Value& out) override {
         const int i = property_position<Item>(name);
@@ -25,19 +25,17 @@ public:
     bool is_object() override { return false; }
     bool mapped_type(std::string_view, Value&) override { return false; }
 
-    // The property at position i; a text refers to the kept copy.
-    Value value(std::size_t i) {
-        if (!loaded_[i]) {
+    // The property at position i, read on first use.
+    const Value& value(std::size_t i) {
+        if (!(loaded_ & (std::uint32_t(1) << i))) {
             values_[i] = KindReaders<Item>::properties[i].read(entity_.get());
-            loaded_[i] = true;
+            loaded_ |= std::uint32_t(1) << i;
         }
-        if (const std::string* text = values_[i].owned_text()) return Value::borrowed(text);
         return values_[i];
     }
     std::string_view text(std::size_t i) {
-        value(i);
-        const std::string* t = values_[i].owned_text();
-        return t ? std::string_view(*t) : std::string_view();
+        const Value& v = value(i);
+        return v.is(Value::Type::Text) ? v.as_text() : std::string_view();
     }
     Item* entity() const { return entity_.get(); }
 
@@ -45,9 +43,11 @@ protected:
     virtual bool relation(std::string_view, Value&) { return false; }
 
 private:
+    static constexpr std::size_t kCount = std::size(KindReaders<Item>::properties);
+    static_assert(kCount <= 32, "one bit per property marks it read");
     velmora::com::ComPtr<Item> entity_;
-    std::vector<Value> values_;
-    std::vector<bool> loaded_;
+    std::array<Value, kCount> values_;
+    std::uint32_t loaded_ = 0;
 };
 
 }  // namespace velmora::mapengine

@@ -20,11 +20,21 @@ struct PropertyReader {
     Value (*read)(Item* entity);
 };
 
+// A UTF-16 text as a value; plain ASCII, the common case for names, is copied directly.
+inline Value text_value(std::u16string_view text) {
+    for (char16_t c : text)
+        if (c >= 0x80) return Value::text(velmora::com::to_utf8(text));
+    char* out = nullptr;
+    Value v = Value::text_buffer(text.size(), &out);
+    for (char16_t c : text) *out++ = static_cast<char>(c);
+    return v;
+}
+
 template <class Item, HRESULT (STDMETHODCALLTYPE Item::*Get)(BSTR*)>
 Value read_Text(Item* entity) {
     velmora::com::Bstr text;
     velmora::com::server::check_call((entity->*Get)(text.out()));
-    return Value::text(velmora::com::to_utf8(text.view()));
+    return text_value(text.view());
 }
 
 template <class Item, HRESULT (STDMETHODCALLTYPE Item::*Get)(LONG*)>

@@ -1,0 +1,2 @@
+0{% macro f(n) %}{{ n }}{% if n > 0 %}{{ f(n - 1) }}{% endif %}{% endmacro %}{{ f(3) }}{# c #}{% raw %}{{x}}{% endraw %}
+{{- [1, 2, 3] | sort | join(",") -}} {{ "a" ~ 1 }} {{ 7 // 2 }} {{ x is defined }} {{ model.objects[-1]["ObjectName"] | plural | upper }}
