@@ -30,7 +30,7 @@ struct Value::Block {
 Value Value::text(std::string_view s) {
     char* data = nullptr;
     Value v = text_buffer(s.size(), &data);
-    std::memcpy(data, s.data(), s.size());
+    if (!s.empty()) std::memcpy(data, s.data(), s.size());
     return v;
 }
 
