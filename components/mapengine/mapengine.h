@@ -20,9 +20,9 @@ VELMORA_DECLARE_IID(IModelMapEvents, "{B2A681E7-A45D-4A07-A7F0-24BC15FBEEA1}");
 // Set the map rule, the model and the template text, then RunMapping; GetResultText gives
 // the whole output of the last run. A template that does not parse or fails while rendering
 // makes RunMapping fail with "line L, column C: what is wrong", kept for GetErrorText, and
-// leaves the result empty. The model and the map rule are read on first use after they are
-// set and kept for later runs, so runs over one model read each value once; set them again
-// to see later changes.
+// leaves the result empty. The engine reads the model and the map rule as templates reach
+// them and keeps what it read while the same model is set again, so the runs of a
+// generation read each value once; another model object, or a new engine, reads afresh.
 struct IModelMap : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE GetMapRule(ISysMapRule** Value) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetMapRule(ISysMapRule* Value) = 0;

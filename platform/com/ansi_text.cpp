@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace velmora::com {
@@ -55,13 +56,26 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// The length of the run of ASCII characters at the start of text.
+template <class Char>
+std::size_t ascii_run(const Char* text, std::size_t size) {
+    std::size_t n = 0;
+    while (n < size && static_cast<std::make_unsigned_t<Char>>(text[n]) < 0x80) ++n;
+    return n;
+}
+
 void utf16_to_utf8_into(std::u16string_view text, char32_t unpaired, std::string& out) {
     out.clear();
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            // Runs of ASCII, the bulk of most texts, are copied in one step.
+            const std::size_t run = ascii_run(text.data() + i, text.size() - i);
+            const std::size_t at = out.size();
+            out.resize(at + run);
+            for (std::size_t k = 0; k < run; ++k) out[at + k] = static_cast<char>(text[i + k]);
+            i += run - 1;
         } else if (is_high_surrogate(c) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
             append_utf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
@@ -87,8 +101,11 @@ void utf8_to_utf16(std::string_view bytes, std::u16string& out) {
     while (i < n) {
         auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            out += static_cast<char16_t>(b);
-            ++i;
+            const std::size_t run = ascii_run(bytes.data() + i, n - i);
+            const std::size_t at = out.size();
+            out.resize(at + run);
+            for (std::size_t k = 0; k < run; ++k) out[at + k] = static_cast<char16_t>(bytes[i + k]);
+            i += run;
             continue;
         }
         std::size_t len;

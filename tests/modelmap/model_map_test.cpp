@@ -208,19 +208,29 @@ TEST_F(ModelMapTest, TemplateErrorsFailTheRunWithLineAndColumn) {
     EXPECT_EQ(error(), "");
 }
 
-TEST_F(ModelMapTest, TheModelIsReadOncePerSetModel) {
+TEST_F(ModelMapTest, WhatWasReadIsKeptForTheSameModelAndReadAfreshForAnother) {
     EXPECT_EQ(run(u"{{ object('Customer').ObjectName }}"), u"Customer");
     ComPtr<ISysObjectList> objects;
     model_->get_SysObjectList(objects.out());
     ComPtr<ISysObject> first;
     objects->get_Items(0, first.out());
     first->put_ObjectName(text(u"Client").get());
-    engine_->SetTemplateText(text(u"{{ model.objects[0].ObjectName }}").get());
-    ASSERT_EQ(engine_->RunMapping(), S_OK);
-    Bstr kept;
-    engine_->GetResultText(kept.out());
-    EXPECT_EQ(kept.view(), u"Customer");
-    EXPECT_EQ(run(u"{{ model.objects[0].ObjectName }}"), u"Client");  // run() sets the model again
+    EXPECT_EQ(run(u"{{ model.objects[0].ObjectName }}"), u"Customer");  // the same model set again
+    engine_ = make<IModelMap>(velmora::mapengine::CLSID_ModelMap);
+    EXPECT_EQ(run(u"{{ model.objects[0].ObjectName }}"), u"Client");
+
+    // Another rule for the same model: its maps apply at once.
+    ComPtr<ISysMapRuleList> rules;
+    manager_->get_SysMapRuleList(rules.out());
+    ComPtr<ISysMapRule> other;
+    rules->New(other.out());
+    other->put_CommentStart(text(u"--").get());
+    engine_->SetMapRule(other.get());
+    engine_->SetTemplateText(text(u"{{ comment(model.objects[0].properties[0].type | default('none')) }}").get());
+    ASSERT_EQ(engine_->RunMapping(), S_OK) << error();
+    Bstr result;
+    engine_->GetResultText(result.out());
+    EXPECT_EQ(result.view(), u"-- none");
 }
 
 TEST_F(ModelMapTest, SettingsReadBack) {

@@ -15,10 +15,17 @@ Position LineMap::at(std::size_t offset) const {
     offset = std::min(offset, text_.size());
     auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
     const std::size_t line = static_cast<std::size_t>(it - starts_.begin());
-    const std::size_t start = starts_[line - 1];
+    std::size_t from = starts_[line - 1];
     int column = 1;
-    for (std::size_t i = start; i < offset; ++i)
+    if (line == last_line_ && offset >= last_offset_) {
+        from = last_offset_;
+        column = last_column_;
+    }
+    for (std::size_t i = from; i < offset; ++i)
         if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;  // count characters, not bytes
+    last_offset_ = offset;
+    last_line_ = line;
+    last_column_ = column;
     return {static_cast<int>(line), column};
 }
 

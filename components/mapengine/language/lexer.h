@@ -32,6 +32,10 @@ public:
 private:
     std::string_view text_;
     std::vector<std::size_t> starts_;
+    // The last answer: positions are mostly asked for in increasing order, so the column is
+    // counted on from there.
+    mutable std::size_t last_offset_ = 0, last_line_ = 1;
+    mutable int last_column_ = 1;
 };
 
 // Throws TemplateError for a tag or raw block that is not closed.

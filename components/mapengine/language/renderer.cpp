@@ -158,16 +158,31 @@ private:
         set_variable(f, n.name, item);
     }
 
+    // Reads e.name of s through the slot e keeps for subjects of s's kind; false when s has
+    // no slots or no such name.
+    static bool by_slot(Subject& s, const Expr& e, Value& out) {
+        const void* kind = s.kind();
+        if (!kind) return false;
+        if (kind != e.slot_kind) {
+            const int slot = s.slot_of(e.name);
+            if (slot < 0) return false;
+            e.slot_kind = kind;
+            e.slot = slot;
+        }
+        out = s.attribute_at(e.slot);
+        return true;
+    }
+
     // Looks a bare name up: variables and subjects from the innermost frame out (stopping
     // at a macro's frame, then the top frame), then the environment.
-    bool lookup(std::string_view name, Value& out) {
+    bool lookup(std::string_view name, Value& out, const Expr* e = nullptr) {
         for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
             for (const Variable& v : f->vars)
                 if (v.name == name) {
                     out = v.value;
                     return true;
                 }
-            if (f->subject && f->subject->attribute(name, out)) return true;
+            if (f->subject && ((e && by_slot(*f->subject, *e, out)) || f->subject->attribute(name, out))) return true;
             if (f->barrier) {
                 for (const Variable& v : frames_.front().vars)
                     if (v.name == name) {
@@ -204,11 +219,16 @@ private:
             }
             case ExprKind::Name: {
                 Value v;
-                if (lookup(e.name, v)) return v;
+                if (lookup(e.name, v, &e)) return v;
                 if (soft) return Value::undefined();
                 throw TemplateError(e.at, "'" + e.name + "' is undefined");
             }
-            case ExprKind::Attribute: return attribute_of(eval(*e.operands[0], soft), e.name, e.at, soft);
+            case ExprKind::Attribute: {
+                Value base = eval(*e.operands[0], soft);
+                Value out;
+                if (base.is(Value::Type::Subject) && by_slot(*base.as_subject(), e, out)) return out;
+                return attribute_of(base, e.name, e.at, soft);
+            }
             case ExprKind::Index: return index(e, soft);
             case ExprKind::Call: return call(e);
             case ExprKind::Filter: {

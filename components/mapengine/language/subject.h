@@ -21,6 +21,12 @@ public:
     // For the map filter: the target type of this subject in the property map map_name;
     // false when the subject has no type or there is no such map.
     virtual bool mapped_type(std::string_view map_name, Value& out) = 0;
+
+    // A quicker way to the same attributes: subjects of one kind() number theirs alike, so a
+    // template node can keep the slot of the name it reads. The defaults offer no slots.
+    virtual const void* kind() { return nullptr; }
+    virtual int slot_of(std::string_view) { return -1; }
+    virtual Value attribute_at(int) { return {}; }
 };
 
 class Environment {

@@ -41,6 +41,9 @@ struct Expr {
     bool negated = false;
     const FilterInfo* filter = nullptr;
     std::vector<std::unique_ptr<Expr>> operands;
+    // For a name read from subjects: the kind of subject last read and the slot of the name.
+    mutable const void* slot_kind = nullptr;
+    mutable int slot = -1;
 };
 using ExprPtr = std::unique_ptr<Expr>;
 

@@ -1,6 +1,8 @@
 #include "components/mapengine/language/value.h"
 
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <new>
 
 #include "components/mapengine/language/subject.h"
@@ -9,7 +11,7 @@ namespace velmora::mapengine {
 
 // One allocation: the header, then for a text its bytes and a terminating zero.
 struct Value::Block {
-    std::uint32_t refs = 1;
+    std::uint32_t refs = 1;  // first, so that values can count references inline
     std::size_t size = 0;
     ListPtr list;  // lists only
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
@@ -26,6 +28,9 @@ struct Value::Block {
         ::operator delete(b);
     }
 };
+
+static_assert(std::is_standard_layout_v<Value::Block> && offsetof(Value::Block, refs) == 0,
+              "values count references through the block's first member");
 
 Value Value::text(std::string_view s) {
     char* data = nullptr;
@@ -48,12 +53,8 @@ Value Value::list(ListPtr l) {
     return v;
 }
 
-void Value::retain() const {
-    if (block_) ++block_->refs;
-}
-
-void Value::release() {
-    if (block_ && --block_->refs == 0) Block::destroy(block_);
+void Value::drop() {
+    if (--block_->refs == 0) Block::destroy(block_);
     block_ = nullptr;
 }
 

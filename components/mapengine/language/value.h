@@ -95,8 +95,13 @@ private:
         std::swap(int_, o.int_);
         std::swap(block_, o.block_);
     }
-    void retain() const;
-    void release();
+    void retain() const {
+        if (block_) ++*reinterpret_cast<std::uint32_t*>(block_);
+    }
+    void release() {
+        if (block_) drop();
+    }
+    void drop();  // releases the block, freeing it with its last reference
 
     Type type_ = Type::None;
     union {

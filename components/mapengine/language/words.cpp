@@ -32,20 +32,35 @@ bool starts_word(std::string_view text, std::size_t start, std::size_t i) {
 enum class Case { lower, upper, capital };
 
 void append_cased(std::string& out, std::string_view word, Case style) {
+    const std::size_t at = out.size();
+    out.resize(at + word.size());
     for (std::size_t i = 0; i < word.size(); ++i) {
         bool up = style == Case::upper || (style == Case::capital && i == 0);
-        out += up ? upper(word[i]) : lower(word[i]);
+        out[at + i] = up ? upper(word[i]) : lower(word[i]);
+    }
+}
+
+// Calls f with each word of text, in order.
+template <class F>
+void each_word(std::string_view text, F&& f) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        bool separator = i == text.size() || is_separator(text[i]);
+        if (!separator && (i == start || !starts_word(text, start, i))) continue;
+        if (i > start) f(text.substr(start, i - start));
+        start = separator ? i + 1 : i;
     }
 }
 
 std::string join_words(std::string_view text, std::string_view separator, Case first, Case rest) {
     std::string out;
+    out.reserve(text.size() + text.size() / 2 * separator.size());
     bool is_first = true;
-    for (std::string_view word : split_words(text)) {
+    each_word(text, [&](std::string_view word) {
         if (!is_first) out += separator;
         append_cased(out, word, is_first ? first : rest);
         is_first = false;
-    }
+    });
     return out;
 }
 
@@ -162,13 +177,7 @@ std::string inflect_last_word(std::string_view text, std::string (*rule)(std::st
 
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        bool separator = i == text.size() || is_separator(text[i]);
-        if (!separator && (i == start || !starts_word(text, start, i))) continue;
-        if (i > start) words.push_back(text.substr(start, i - start));
-        start = separator ? i + 1 : i;
-    }
+    each_word(text, [&](std::string_view w) { words.push_back(w); });
     return words;
 }
 

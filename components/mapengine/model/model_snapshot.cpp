@@ -158,8 +158,10 @@ bool RuleView::relation(std::string_view name, Value& out) {
 
 ModelSnapshot::ModelSnapshot(ComPtr<ISysModel> model, ComPtr<ISysMapRule> rule) {
     if (model) model_ = make<ModelView>(std::move(model), *this);
-    if (rule) rule_ = make<RuleView>(std::move(rule), *this);
+    set_rule(std::move(rule));
 }
+
+void ModelSnapshot::set_rule(ComPtr<ISysMapRule> rule) { rule_ = rule ? make<RuleView>(std::move(rule), *this) : nullptr; }
 
 bool ModelSnapshot::global(std::string_view name, Value& out) {
     if (name == "model" && model_) out = Value::subject(model_);

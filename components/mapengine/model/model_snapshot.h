@@ -1,6 +1,6 @@
-// The model and the map rule as one run of the engine sees them: views of the model's
-// objects, properties and foreign keys and of the rule's property maps, built as templates
-// reach them and kept until the engine is given another model or rule.
+// The model and the map rule as the engine's runs see them: views of the model's objects,
+// properties and foreign keys and of the rule's property maps, built as templates reach
+// them and kept until the engine is given another model or rule.
 #pragma once
 
 #include <deque>
@@ -113,6 +113,8 @@ private:
 class ModelSnapshot final : public Environment {
 public:
     ModelSnapshot(velmora::com::ComPtr<ISysModel> model, velmora::com::ComPtr<ISysMapRule> rule);
+    // Another rule (or none) for the same model.
+    void set_rule(velmora::com::ComPtr<ISysMapRule> rule);
 
     bool global(std::string_view name, Value& out) override;
     bool object_named(std::string_view name, Value& out) override;

@@ -30,10 +30,13 @@ bool same(const Delimiters& a, const Delimiters& b) {
 HRESULT TModelMap::GetMapRule(ISysMapRule** Value) {
     return guarded(Value, [&] { *Value = ComPtr<ISysMapRule>(rule_).detach(); });
 }
+// What was read of a model is kept while the same model is set again (a generation run
+// sets it once per strategy); another model or rule is read afresh.
 HRESULT TModelMap::SetMapRule(ISysMapRule* Value) {
     return guarded([&] {
+        if (Value == rule_.get()) return;
         rule_ = ComPtr<ISysMapRule>(Value);
-        snapshot_.reset();
+        if (snapshot_) snapshot_->set_rule(rule_);
     });
 }
 HRESULT TModelMap::GetModel(ISysModel** Value) {
@@ -41,6 +44,7 @@ HRESULT TModelMap::GetModel(ISysModel** Value) {
 }
 HRESULT TModelMap::SetModel(ISysModel* Value) {
     return guarded([&] {
+        if (Value == model_.get()) return;
         model_ = ComPtr<ISysModel>(Value);
         snapshot_.reset();
     });
