@@ -29,9 +29,6 @@ struct Value::Block {
     }
 };
 
-static_assert(std::is_standard_layout_v<Value::Block> && offsetof(Value::Block, refs) == 0,
-              "values count references through the block's first member");
-
 Value Value::text(std::string_view s) {
     char* data = nullptr;
     Value v = text_buffer(s.size(), &data);
@@ -54,6 +51,8 @@ Value Value::list(ListPtr l) {
 }
 
 void Value::drop() {
+    static_assert(std::is_standard_layout_v<Block> && offsetof(Block, refs) == 0,
+                  "values count references through the block's first member");
     if (--block_->refs == 0) Block::destroy(block_);
     block_ = nullptr;
 }
