@@ -9,5 +9,6 @@ cmake --build build -j "$(nproc)"
 
 ./build/bin/velmora-regsvr build/lib/libtabulon.so
 ./build/bin/velmora-regsvr build/lib/libvelmora-storage.so
+./build/bin/velmora-regsvr build/lib/libvelmora-mapengine.so
 echo "Registered classes:"
 ./build/bin/velmora-regsvr -l
