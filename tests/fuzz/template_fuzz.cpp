@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     velmora::testing::MemoryModel model;
     try {
-        render_template(parse_template(text, d), model);
+        // Small limits keep every input quick; the limits themselves are what is tested.
+        render_template(parse_template(text, d), model, RenderLimits{1 << 20, 2'000'000});
     } catch (const TemplateError&) {
     }
     return 0;

@@ -175,12 +175,16 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
         {deep_blocks, "blocks are nested deeper than 100 levels"},
         {deep_expression, "the expression is nested deeper than 100 levels"},
         {"{% macro f(n) %}{{ f(n + 1) }}{% endmacro %}{{ f(0) }}", "macros call each other deeper than 100 levels"},
-        {"{% set t = 'x' * 100000000 %}{% for a in [1,2,3] %}{{ t }}{{ t }}{{ t }}{% endfor %}", "the output grew beyond 256 MB"},
+        {"{% set t = 'x' * 1000 %}{% for a in [1,2,3] %}{{ t }}{{ t }}{% endfor %}", "the output would grow beyond 4096 bytes"},
+        {"{{ 'x' * 5000 }}", "the output would grow beyond 4096 bytes"},
+        {"{% for a in [1,2,3,4,5,6,7,8,9,10] %}{% for b in [1,2,3,4,5,6,7,8,9,10] %}{% for c in [1,2,3,4,5,6,7,8,9,10] %}"
+         "{% endfor %}{% endfor %}{% endfor %}",
+         "the template runs too long (more than 1000 steps)"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
         try {
-            render(text, model);
+            render_template(parse_template(text, {}), model, RenderLimits{4096, 1000});
             ADD_FAILURE() << "no error";
         } catch (const TemplateError& e) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();

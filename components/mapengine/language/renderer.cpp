@@ -32,7 +32,7 @@ std::string_view binary_symbol(BinaryOp op) {
 
 class Renderer {
 public:
-    explicit Renderer(Environment& env) : env_(env) { frames_.emplace_back(); }
+    Renderer(Environment& env, RenderLimits limits) : env_(env), limits_(limits) { frames_.emplace_back(); }
 
     std::string run(const Block& root) {
         out_.reserve(1 << 12);
@@ -53,10 +53,11 @@ private:
     };
 
     void step(Position at) {
-        if (++steps_ > kMaxSteps) throw TemplateError(at, "the template runs too long (more than " + std::to_string(kMaxSteps) + " steps)");
+        if (++steps_ > limits_.max_steps)
+            throw TemplateError(at, "the template runs too long (more than " + std::to_string(limits_.max_steps) + " steps)");
     }
     void check_output(Position at) {
-        if (out_.size() > kMaxOutput) throw TemplateError(at, "the output grew beyond " + std::to_string(kMaxOutput >> 20) + " MB");
+        if (out_.size() > limits_.max_output) throw too_large(at);
     }
 
     void block(const Block& b) {
@@ -409,8 +410,8 @@ private:
                 throw mismatch();
             case BinaryOp::Multiply:
                 if (a.is(T::Text) && b.is(T::Int)) {
-                    if (b.as_int() > 0 && a.as_text().size() * static_cast<std::uint64_t>(b.as_int()) > kMaxOutput)
-                        throw TemplateError(e.at, "the repeated text would be larger than the output may grow");
+                    if (b.as_int() > 0 && a.as_text().size() * static_cast<std::uint64_t>(b.as_int()) > limits_.max_output)
+                        throw too_large(e.at);
                     std::string s;
                     for (std::int64_t i = 0; i < b.as_int(); ++i) s += a.as_text();
                     return Value::text(std::move(s));
@@ -429,7 +430,12 @@ private:
         throw mismatch();
     }
 
+    TemplateError too_large(Position at) const {
+        return TemplateError(at, "the output would grow beyond " + std::to_string(limits_.max_output) + " bytes");
+    }
+
     Environment& env_;
+    RenderLimits limits_;
     std::string out_;
     std::vector<Frame> frames_;
     std::deque<MacroDefinition> macros_;
@@ -439,6 +445,8 @@ private:
 
 }  // namespace
 
-std::string render_template(const Block& root, Environment& environment) { return Renderer(environment).run(root); }
+std::string render_template(const Block& root, Environment& environment, RenderLimits limits) {
+    return Renderer(environment, limits).run(root);
+}
 
 }  // namespace velmora::mapengine

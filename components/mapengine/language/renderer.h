@@ -8,12 +8,14 @@
 
 namespace velmora::mapengine {
 
-// Output beyond this size, or more steps than kMaxSteps, ends the run with an error, so no
-// template can exhaust memory or run without end.
-inline constexpr std::size_t kMaxOutput = std::size_t(256) << 20;
-inline constexpr std::uint64_t kMaxSteps = 500'000'000;
+// Output beyond max_output bytes, or more than max_steps steps (nodes and loop passes), ends
+// the run with an error, so no template can exhaust memory or run without end.
+struct RenderLimits {
+    std::size_t max_output = std::size_t(256) << 20;
+    std::uint64_t max_steps = 500'000'000;
+};
 
 // The text root writes; throws TemplateError with the line and column of the failing part.
-std::string render_template(const Block& root, Environment& environment);
+std::string render_template(const Block& root, Environment& environment, RenderLimits limits = {});
 
 }  // namespace velmora::mapengine
