@@ -236,7 +236,9 @@ int main() {
     write(dir / "model.json", f.json);
     write(dir / "class.j2", kJinjaClass);
     write(dir / "ddl.j2", kJinjaDdl);
-    const std::string command = "python3 " JINJA_PEER " " + (dir / "model.json").string() + " " + (dir / "class.j2").string() +
+    // Debian's interpreter, which python3-jinja2 installs into, before any other on the path.
+    const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    const std::string command = python + " " JINJA_PEER " " + (dir / "model.json").string() + " " + (dir / "class.j2").string() +
                                 " " + (dir / "ddl.j2").string() + " " + dir.string() + " " + std::to_string(kRepeats);
     FILE* peer = popen(command.c_str(), "r");
     double jinja_class_ms = 0, jinja_ddl_ms = 0;
