@@ -14,6 +14,11 @@ using Args = std::span<const Value>;
 
 std::string text_of(const Value& v) { return v.to_text(); }
 
+template <IdentifierStyle Style>
+void append_style(std::string& out, std::string_view text) {
+    append_identifier(out, text, Style);
+}
+
 template <std::string (*Convert)(std::string_view)>
 Value text_filter(const Value& input, Args, Position) {
     return Value::text(input.is(Value::Type::Text) ? Convert(input.as_text()) : Convert(text_of(input)));
@@ -169,11 +174,11 @@ Value integer(const Value& input, Args, Position) {
 constexpr FilterInfo kFilters[] = {
     {"upper", 0, 0, &text_filter<to_upper>},
     {"lower", 0, 0, &text_filter<to_lower>},
-    {"pascal", 0, 0, &text_filter<to_pascal>},
-    {"camel", 0, 0, &text_filter<to_camel>},
-    {"snake", 0, 0, &text_filter<to_snake>},
-    {"kebab", 0, 0, &text_filter<to_kebab>},
-    {"constant", 0, 0, &text_filter<to_constant>},
+    {"pascal", 0, 0, &text_filter<to_pascal>, false, &append_style<IdentifierStyle::Pascal>},
+    {"camel", 0, 0, &text_filter<to_camel>, false, &append_style<IdentifierStyle::Camel>},
+    {"snake", 0, 0, &text_filter<to_snake>, false, &append_style<IdentifierStyle::Snake>},
+    {"kebab", 0, 0, &text_filter<to_kebab>, false, &append_style<IdentifierStyle::Kebab>},
+    {"constant", 0, 0, &text_filter<to_constant>, false, &append_style<IdentifierStyle::Constant>},
     {"capitalize", 0, 0, &text_filter<capitalize>},
     {"title", 0, 0, &text_filter<title_case>},
     {"trim", 0, 0, &text_filter<trim>},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "components/mapengine/language/position.h"
@@ -10,12 +11,16 @@
 namespace velmora::mapengine {
 
 using FilterFunction = Value (*)(const Value& input, std::span<const Value> args, Position at);
+// For filters without arguments whose result is a text made from the input text: appends
+// that result to out, so an output tag need not build the text first.
+using AppendFunction = void (*)(std::string& out, std::string_view input);
 
 struct FilterInfo {
     std::string_view name;
     int min_args, max_args;
     FilterFunction apply;
     bool takes_undefined = false;  // default(v): an undefined input is not an error
+    AppendFunction append = nullptr;
 };
 
 // No filter takes more arguments.

@@ -13,15 +13,31 @@ struct LoopState {
 
 namespace {
 
+// The attributes of loop, in slot order.
+constexpr std::string_view kLoopAttributes[] = {"index", "index0", "first", "last", "length", "revindex", "revindex0"};
+
+int loop_slot(std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kLoopAttributes); ++i)
+        if (kLoopAttributes[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+Value loop_value(const LoopState& l, int slot) {
+    switch (slot) {
+        case 0: return Value::integer(l.index0 + 1);
+        case 1: return Value::integer(l.index0);
+        case 2: return Value::boolean(l.index0 == 0);
+        case 3: return Value::boolean(l.index0 + 1 == l.length);
+        case 4: return Value::integer(l.length);
+        case 5: return Value::integer(l.length - l.index0);
+        default: return Value::integer(l.length - l.index0 - 1);
+    }
+}
+
 bool loop_attribute(const LoopState& l, std::string_view name, Value& out) {
-    if (name == "index") out = Value::integer(l.index0 + 1);
-    else if (name == "index0") out = Value::integer(l.index0);
-    else if (name == "first") out = Value::boolean(l.index0 == 0);
-    else if (name == "last") out = Value::boolean(l.index0 + 1 == l.length);
-    else if (name == "length") out = Value::integer(l.length);
-    else if (name == "revindex") out = Value::integer(l.length - l.index0);
-    else if (name == "revindex0") out = Value::integer(l.length - l.index0 - 1);
-    else return false;
+    const int slot = loop_slot(name);
+    if (slot < 0) return false;
+    out = loop_value(l, slot);
     return true;
 }
 
@@ -78,7 +94,7 @@ private:
         step(n.at);
         switch (n.kind) {
             case NodeKind::Text: out_ += n.text; break;
-            case NodeKind::Output: eval(*n.expr).write_to(out_); break;
+            case NodeKind::Output: output(*n.expr); break;
             case NodeKind::If:
                 for (const Branch& b : n.branches)
                     if (!b.condition || eval(*b.condition).truthy()) {
@@ -108,6 +124,16 @@ private:
             }
         }
         check_output(n.at);
+    }
+
+    // Writes the value of e; a text filter at its top appends its result directly.
+    void output(const Expr& e) {
+        if (e.kind == ExprKind::Filter && e.filter->append) {
+            const Value input = eval(*e.operands[0]);
+            if (input.is(Value::Type::Text)) return e.filter->append(out_, input.as_text());
+            return e.filter->apply(input, {}, e.at).write_to(out_);
+        }
+        eval(e).write_to(out_);
     }
 
     // Renders a region's body once per subject of items, the subject in scope.
@@ -228,6 +254,13 @@ private:
                 Value base = eval(*e.operands[0], soft);
                 Value out;
                 if (base.is(Value::Type::Subject) && by_slot(*base.as_subject(), e, out)) return out;
+                if (base.is(Value::Type::Loop)) {
+                    if (e.slot_kind != kLoopAttributes) {
+                        e.slot = loop_slot(e.name);
+                        e.slot_kind = kLoopAttributes;
+                    }
+                    if (e.slot >= 0) return loop_value(*base.as_loop(), e.slot);
+                }
                 return attribute_of(base, e.name, e.at, soft);
             }
             case ExprKind::Index: return index(e, soft);

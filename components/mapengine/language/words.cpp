@@ -52,16 +52,13 @@ void each_word(std::string_view text, F&& f) {
     }
 }
 
-std::string join_words(std::string_view text, std::string_view separator, Case first, Case rest) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 2 * separator.size());
+void append_joined(std::string& out, std::string_view text, std::string_view separator, Case first, Case rest) {
     bool is_first = true;
     each_word(text, [&](std::string_view word) {
         if (!is_first) out += separator;
         append_cased(out, word, is_first ? first : rest);
         is_first = false;
     });
-    return out;
 }
 
 struct Forms {
@@ -193,25 +190,32 @@ std::string to_lower(std::string_view text) {
     return out;
 }
 
-std::string to_pascal(std::string_view text) {
-    return join_words(text, "", Case::capital, Case::capital);
+void append_identifier(std::string& out, std::string_view text, IdentifierStyle style) {
+    switch (style) {
+        case IdentifierStyle::Pascal: return append_joined(out, text, "", Case::capital, Case::capital);
+        case IdentifierStyle::Camel: return append_joined(out, text, "", Case::lower, Case::capital);
+        case IdentifierStyle::Snake: return append_joined(out, text, "_", Case::lower, Case::lower);
+        case IdentifierStyle::Kebab: return append_joined(out, text, "-", Case::lower, Case::lower);
+        case IdentifierStyle::Constant: return append_joined(out, text, "_", Case::upper, Case::upper);
+    }
 }
 
-std::string to_camel(std::string_view text) {
-    return join_words(text, "", Case::lower, Case::capital);
+namespace {
+
+std::string identifier(std::string_view text, IdentifierStyle style) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    append_identifier(out, text, style);
+    return out;
 }
 
-std::string to_snake(std::string_view text) {
-    return join_words(text, "_", Case::lower, Case::lower);
-}
+}  // namespace
 
-std::string to_kebab(std::string_view text) {
-    return join_words(text, "-", Case::lower, Case::lower);
-}
-
-std::string to_constant(std::string_view text) {
-    return join_words(text, "_", Case::upper, Case::upper);
-}
+std::string to_pascal(std::string_view text) { return identifier(text, IdentifierStyle::Pascal); }
+std::string to_camel(std::string_view text) { return identifier(text, IdentifierStyle::Camel); }
+std::string to_snake(std::string_view text) { return identifier(text, IdentifierStyle::Snake); }
+std::string to_kebab(std::string_view text) { return identifier(text, IdentifierStyle::Kebab); }
+std::string to_constant(std::string_view text) { return identifier(text, IdentifierStyle::Constant); }
 
 std::string capitalize(std::string_view text) {
     std::string out;

@@ -25,6 +25,9 @@ std::string to_camel(std::string_view text);
 std::string to_snake(std::string_view text);
 std::string to_kebab(std::string_view text);
 std::string to_constant(std::string_view text);
+// The same styles appended to out, for writers that build one text.
+enum class IdentifierStyle { Pascal, Camel, Snake, Kebab, Constant };
+void append_identifier(std::string& out, std::string_view text, IdentifierStyle style);
 // The first character in upper case, the rest in lower case.
 std::string capitalize(std::string_view text);
 // Each blank-separated word capitalized; the blanks are kept as they are.
