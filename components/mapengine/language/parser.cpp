@@ -26,6 +26,7 @@ bool is_name_char(unsigned char c) { return is_name_start(c) || (c >= '0' && c <
 // The tokens of a tag's content, which starts at base in the template.
 std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap& lines) {
     std::vector<Token> out;
+    out.reserve(s.size() / 3 + 2);
     std::size_t i = 0;
     auto fail = [&](std::size_t at, const std::string& what) { throw TemplateError(lines.at(base + at), what); };
     while (i < s.size()) {

@@ -1,6 +1,6 @@
 #include "components/mapengine/language/renderer.h"
 
-#include <deque>
+#include <memory>
 
 #include "components/mapengine/language/filters.h"
 #include "components/mapengine/language/parser.h"
@@ -105,8 +105,8 @@ private:
             case NodeKind::For: for_loop(n); break;
             case NodeKind::Set: set_variable(frames_.back(), n.name, eval(*n.expr)); break;
             case NodeKind::Macro:
-                macros_.push_back(MacroDefinition{&n});
-                set_variable(frames_.back(), n.name, Value::macro(&macros_.back()));
+                macros_.push_back(std::make_unique<MacroDefinition>(MacroDefinition{&n}));
+                set_variable(frames_.back(), n.name, Value::macro(macros_.back().get()));
                 break;
             case NodeKind::ModelRegion: {
                 Value model;
@@ -471,7 +471,7 @@ private:
     RenderLimits limits_;
     std::string out_;
     std::vector<Frame> frames_;
-    std::deque<MacroDefinition> macros_;
+    std::vector<std::unique_ptr<MacroDefinition>> macros_;
     std::uint64_t steps_ = 0;
     int macro_depth_ = 0;
 };
