@@ -50,6 +50,9 @@ TEST(TemplateTest, Statements) {
         {"object() and relations", "{% set f = object('OrderLine').foreigns[0] %}{{ f.ForeignKey }}->{{ f.primary_object.ObjectName }}"
                                    "{{ object('Customer').referenced_by | length }}", "CustomerId->Customer1"},
         {"comment()", "{{ comment('Generated. Do not edit.') }}", "// Generated. Do not edit."},
+        {"set from a macro call", "{% macro m() %}x{% endmacro %}{% set y = m() %}{% set z = m() ~ y %}{{ y }}{{ z }}", "xxx"},
+        {"object() where a property has an object", "{% for p in object('Customer').properties %}{{ object('OrderLine') }}{% endfor %}",
+         "OrderLineOrderLine"},
     });
 }
 
@@ -147,6 +150,7 @@ TEST(TemplateTest, ErrorsNameLineAndColumn) {
         {"unknown statement", "{% loop x %}", "line 1, column 1: unknown statement 'loop'"},
         {"column counts characters", "订单 {{ nope }}", "line 1, column 7: 'nope' is undefined"},
         {"type error", "{{ 1 + 'a' }}", "line 1, column 6: cannot apply '+' to integer and text"},
+        {"left operand first", "{{ x + y }}", "line 1, column 4: 'x' is undefined"},
         {"division by zero", "{{ 1 / 0 }}", "line 1, column 6: division by zero"},
         {"unknown object", "{{ object('Nope') }}", "line 1, column 10: the model has no object named 'Nope'"},
         {"element region without an object", "<Element>x</Element>", "line 1, column 1: the element region needs an object in scope"},
@@ -166,6 +170,12 @@ TEST(TemplateTest, ErrorsNameLineAndColumn) {
     }
 }
 
+std::string repeated(const char* piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+}
+
 TEST(TemplateTest, NestingAndRecursionAreBounded) {
     MemoryModel model;
     std::string deep_blocks;
@@ -177,14 +187,23 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
         {"{% macro f(n) %}{{ f(n + 1) }}{% endmacro %}{{ f(0) }}", "macros call each other deeper than 100 levels"},
         {"{% set t = 'x' * 1000 %}{% for a in [1,2,3] %}{{ t }}{{ t }}{% endfor %}", "the output would grow beyond 4096 bytes"},
         {"{{ 'x' * 5000 }}", "the output would grow beyond 4096 bytes"},
-        {"{% for a in [1,2,3,4,5,6,7,8,9,10] %}{% for b in [1,2,3,4,5,6,7,8,9,10] %}{% for c in [1,2,3,4,5,6,7,8,9,10] %}"
-         "{% endfor %}{% endfor %}{% endfor %}",
-         "the template runs too long (more than 1000 steps)"},
+        {"{% set t = [1,2,3,4,5,6,7,8,9,10] %}{% for a in t %}{% for b in t %}{% for c in t %}{% for d in t %}{% for e in t %}"
+         "{% endfor %}{% endfor %}{% endfor %}{% endfor %}{% endfor %}",
+         "the template runs too long (more than 20000 steps)"},
+        {"{{ 0" + repeated(" + 0", 200000) + " }}", "the expression is nested deeper than 100 levels"},
+        {"{{ 'x'" + repeated(" | upper", 500) + " }}", "the expression is nested deeper than 100 levels"},
+        {"{{ '' * 9223372036854775807 }}{{ 'abcd' * 4611686018427387904 }}", "the output would grow beyond 4096 bytes"},
+        {"{% set s = 'x' * 1000 %}{% set s = s ~ s %}{% set s = s ~ s %}{% set s = s ~ s %}", "the output would grow beyond 4096 bytes"},
+        {"{% set a = [0,0,0,0,0,0,0,0,0,0] %}{% set a = a + a %}{% set a = a + a %}{% set a = a + a %}{% set a = a + a %}"
+         "{% set l = [] %}{% for x in a %}{% set l = [l] %}{% endfor %}",
+         "lists are nested deeper than 100 levels"},
+        {"{% set t = 'ab' * 2000 %}{% for i in [1,2,3,4,5,6,7,8,9,10] %}{% if 'b' * 1000 ~ 'c' in t %}{% endif %}{% endfor %}",
+         "the template runs too long"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
         try {
-            render_template(parse_template(text, {}), model, RenderLimits{4096, 1000});
+            render_template(parse_template(text, {}), model, RenderLimits{4096, 20000});
             ADD_FAILURE() << "no error";
         } catch (const TemplateError& e) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();

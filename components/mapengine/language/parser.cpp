@@ -1,5 +1,6 @@
 #include "components/mapengine/language/parser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_set>
 
@@ -119,13 +120,13 @@ public:
         if (is_word("if")) {
             auto c = make(ExprKind::Conditional);
             ++p_;
-            c->operands.push_back(std::move(e));
-            c->operands.push_back(or_expr());
+            attach(*c, std::move(e));
+            attach(*c, or_expr());
             if (is_word("else")) {
                 ++p_;
-                c->operands.push_back(expression());
+                attach(*c, expression());
             } else {
-                c->operands.push_back(make(ExprKind::Literal));
+                attach(*c, make(ExprKind::Literal));
             }
             return c;
         }
@@ -148,6 +149,15 @@ private:
         ExpressionParser& p_;
     };
 
+    // Adds an operand, keeping the tree within the nesting limit however it grows (chains
+    // of operators or filters add a level per link without recursing here).
+    void attach(Expr& parent, ExprPtr operand) {
+        parent.height = std::max(parent.height, operand->height + 1);
+        if (parent.height > kMaxNesting)
+            throw TemplateError(parent.at, "the expression is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+        parent.operands.push_back(std::move(operand));
+    }
+
     ExprPtr make(ExprKind k) {
         auto e = std::make_unique<Expr>();
         e->kind = k;
@@ -159,8 +169,8 @@ private:
     ExprPtr binary_node(ExprKind k, ExprPtr left, Next&& next) {
         auto e = make(k);
         ++p_;
-        e->operands.push_back(std::move(left));
-        e->operands.push_back(next());
+        attach(*e, std::move(left));
+        attach(*e, next());
         return e;
     }
 
@@ -168,8 +178,8 @@ private:
         auto e = make(ExprKind::Binary);
         e->op = op;
         p_ += skip;
-        e->operands.push_back(std::move(left));
-        e->operands.push_back((this->*next)());
+        attach(*e, std::move(left));
+        attach(*e, (this->*next)());
         return e;
     }
 
@@ -184,7 +194,7 @@ private:
             Depth guard(*this);
             auto e = make(ExprKind::Not);
             ++p_;
-            e->operands.push_back(not_expr());
+            attach(*e, not_expr());
             return e;
         }
         return compare();
@@ -244,7 +254,7 @@ private:
             Depth guard(*this);
             auto e = make(ExprKind::Negate);
             ++p_;
-            e->operands.push_back(unary());
+            attach(*e, unary());
             return e;
         }
         return postfix();
@@ -252,7 +262,7 @@ private:
 
     void arguments(Expr& into, std::string_view close) {
         while (!is_symbol(close)) {
-            into.operands.push_back(expression());
+            attach(into, expression());
             if (!is_symbol(",")) break;
             ++p_;
         }
@@ -266,19 +276,19 @@ private:
                 auto a = make(ExprKind::Attribute);
                 ++p_;
                 a->name = name("an attribute name");
-                a->operands.push_back(std::move(e));
+                attach(*a, std::move(e));
                 e = std::move(a);
             } else if (is_symbol("[")) {
                 auto a = make(ExprKind::Index);
                 ++p_;
-                a->operands.push_back(std::move(e));
-                a->operands.push_back(expression());
+                attach(*a, std::move(e));
+                attach(*a, expression());
                 expect_symbol("]");
                 e = std::move(a);
             } else if (is_symbol("(")) {
                 auto a = make(ExprKind::Call);
                 ++p_;
-                a->operands.push_back(std::move(e));
+                attach(*a, std::move(e));
                 arguments(*a, ")");
                 e = std::move(a);
             } else {
@@ -291,7 +301,7 @@ private:
             f->name = name("a filter name");
             f->filter = find_filter(f->name);
             if (!f->filter) throw TemplateError(f->at, "unknown filter '" + f->name + "'");
-            f->operands.push_back(std::move(e));
+            attach(*f, std::move(e));
             if (is_symbol("(")) {
                 ++p_;
                 arguments(*f, ")");
@@ -312,7 +322,7 @@ private:
             t->name = name("a test name");
             if (t->name != "defined" && t->name != "undefined" && t->name != "empty" && t->name != "none")
                 throw TemplateError(at, "unknown test '" + t->name + "'");
-            t->operands.push_back(std::move(e));
+            attach(*t, std::move(e));
             e = std::move(t);
         }
         return e;

@@ -68,12 +68,42 @@ private:
         bool barrier = false;        // a macro's frame: callers' names are not visible
     };
 
+    // Counts the renderer's own recursion (nodes, expressions, macro calls) against one
+    // budget, however blocks, expressions and macros combine.
+    struct Depth {
+        Depth(Renderer& r, Position at) : r_(r) {
+            if (++r_.depth_ > kMaxRenderDepth)
+                throw TemplateError(at, "the template nests deeper than " + std::to_string(kMaxRenderDepth) + " levels while rendering");
+        }
+        ~Depth() { --r_.depth_; }
+        Renderer& r_;
+    };
+
+    // Work that a single step does in proportion to the size of what it scans or builds.
+    void charge(Position at, std::uint64_t units) {
+        steps_ += units;
+        step(at);
+    }
+    static std::uint64_t size_of(const Value& v) {
+        if (v.is(Value::Type::Text)) return v.as_text().size();
+        if (v.is(Value::Type::List)) return v.as_list().size();
+        return 0;
+    }
+    // A computed text or list that could not be written within the output limit is refused.
+    const Value& capped(const Value& v, Position at) const {
+        if ((v.is(Value::Type::Text) && v.as_text().size() > limits_.max_output) ||
+            (v.is(Value::Type::List) && v.as_list().size() > limits_.max_output / sizeof(Value)))
+            throw too_large(at);
+        return v;
+    }
+
     void step(Position at) {
         if (++steps_ > limits_.max_steps)
             throw TemplateError(at, "the template runs too long (more than " + std::to_string(limits_.max_steps) + " steps)");
     }
+    // Output held by callers of macros counts too.
     void check_output(Position at) {
-        if (out_.size() > limits_.max_output) throw too_large(at);
+        if (out_.size() + held_output_ > limits_.max_output) throw too_large(at);
     }
 
     void block(const Block& b) {
@@ -91,6 +121,7 @@ private:
     }
 
     void node(const Node& n) {
+        Depth depth(*this, n.at);
         step(n.at);
         switch (n.kind) {
             case NodeKind::Text: out_ += n.text; break;
@@ -103,7 +134,11 @@ private:
                     }
                 break;
             case NodeKind::For: for_loop(n); break;
-            case NodeKind::Set: set_variable(frames_.back(), n.name, eval(*n.expr)); break;
+            case NodeKind::Set: {
+                Value v = eval(*n.expr);  // before taking the frame: a macro call may add frames
+                set_variable(frames_.back(), n.name, std::move(v));
+                break;
+            }
             case NodeKind::Macro:
                 macros_.push_back(std::make_unique<MacroDefinition>(MacroDefinition{&n}));
                 set_variable(frames_.back(), n.name, Value::macro(macros_.back().get()));
@@ -237,12 +272,16 @@ private:
     }
 
     Value eval(const Expr& e, bool soft = false) {
+        Depth depth(*this, e.at);
         switch (e.kind) {
             case ExprKind::Literal: return e.literal;
             case ExprKind::ListLiteral: {
                 auto items = std::make_shared<ValueList>();
                 for (const auto& o : e.operands) items->push_back(eval(*o));
-                return Value::list(std::move(items));
+                Value list = Value::list(std::move(items));
+                if (list.list_depth() > kMaxNesting)
+                    throw TemplateError(e.at, "lists are nested deeper than " + std::to_string(kMaxNesting) + " levels");
+                return list;
             }
             case ExprKind::Name: {
                 Value v;
@@ -270,7 +309,10 @@ private:
                 Value args[kMaxFilterArgs];
                 const std::size_t n = e.operands.size() - 1;
                 for (std::size_t i = 0; i < n; ++i) args[i] = eval(*e.operands[i + 1]);
-                return e.filter->apply(input, std::span<const Value>(args, n), e.at);
+                charge(e.at, size_of(input));
+                Value result = e.filter->apply(input, std::span<const Value>(args, n), e.at);
+                charge(e.at, size_of(result));
+                return capped(result, e.at);
             }
             case ExprKind::Test: {
                 const Value v = eval(*e.operands[0], true);
@@ -299,7 +341,11 @@ private:
                 Value a = eval(*e.operands[0]);
                 return a.truthy() ? a : eval(*e.operands[1]);
             }
-            case ExprKind::Binary: return binary(e, eval(*e.operands[0]), eval(*e.operands[1]));
+            case ExprKind::Binary: {
+                const Value a = eval(*e.operands[0]);
+                const Value b = eval(*e.operands[1]);
+                return capped(binary(e, a, b), e.at);
+            }
             case ExprKind::Conditional:
                 return eval(*e.operands[1]).truthy() ? eval(*e.operands[0]) : eval(*e.operands[2]);
         }
@@ -328,13 +374,14 @@ private:
         std::vector<Value> args;
         for (std::size_t i = 1; i < e.operands.size(); ++i) args.push_back(eval(*e.operands[i]));
         if (callee.kind == ExprKind::Name) {
+            // A macro of that name comes first; a property named like a function (a property's
+            // "object") does not hide the function.
             Value v;
-            if (lookup(callee.name, v)) {
-                if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
-                throw TemplateError(e.at, "'" + callee.name + "' is not a macro or function");
-            }
+            const bool found = lookup(callee.name, v);
+            if (found && v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
             if (callee.name == "object") return object(args, e.at);
             if (callee.name == "comment") return comment(args, e.at);
+            if (found) throw TemplateError(e.at, "'" + callee.name + "' is not a macro or function");
             throw TemplateError(callee.at, "'" + callee.name + "' is undefined");
         }
         const Value v = eval(callee);
@@ -365,6 +412,7 @@ private:
     }
 
     Value call_macro(const Node& m, const std::vector<Value>& args, Position at) {
+        Depth depth(*this, at);
         if (args.size() > m.params.size())
             throw TemplateError(at, "the macro '" + m.name + "' takes " + std::to_string(m.params.size()) + " arguments, not " +
                                         std::to_string(args.size()));
@@ -376,7 +424,9 @@ private:
             set_variable(frames_.back(), m.params[i], i < args.size() ? args[i] : Value());
         std::string saved;
         std::swap(saved, out_);
+        held_output_ += saved.size();
         block(m.body);
+        held_output_ -= saved.size();
         std::swap(saved, out_);
         frames_.pop_back();
         --macro_depth_;
@@ -401,8 +451,10 @@ private:
         const auto subtract = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); };
         const auto multiply = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_mul_overflow(x, y, r); };
         switch (e.op) {
-            case BinaryOp::Equal: return Value::boolean(a == b);
-            case BinaryOp::NotEqual: return Value::boolean(!(a == b));
+            case BinaryOp::Equal:
+            case BinaryOp::NotEqual:
+                charge(e.at, std::min(size_of(a), size_of(b)));
+                return Value::boolean((a == b) == (e.op == BinaryOp::Equal));
             case BinaryOp::Less:
             case BinaryOp::LessEqual:
             case BinaryOp::Greater:
@@ -418,6 +470,8 @@ private:
             case BinaryOp::In:
             case BinaryOp::NotIn: {
                 bool found = false;
+                // A text search may compare every place of the haystack with the needle.
+                charge(e.at, size_of(b) + (a.is(T::Text) ? a.as_text().size() * size_of(b) / 64 : 0));
                 if (b.is(T::List)) {
                     for (const Value& item : b.as_list()) found = found || item == a;
                 } else if (b.is(T::Text) && a.is(T::Text)) {
@@ -428,11 +482,13 @@ private:
                 return Value::boolean(found != (e.op == BinaryOp::NotIn));
             }
             case BinaryOp::Concat: {
+                charge(e.at, size_of(a) + size_of(b));
                 std::string s = a.to_text();
                 b.write_to(s);
                 return Value::text(std::move(s));
             }
             case BinaryOp::Add:
+                charge(e.at, size_of(a) + size_of(b));
                 if (a.is(T::Int) && b.is(T::Int)) return checked(add, a.as_int(), b.as_int(), e.at);
                 if (a.is(T::Text) && b.is(T::Text)) return Value::text(std::string(a.as_text()) + std::string(b.as_text()));
                 if (a.is(T::List) && b.is(T::List)) {
@@ -443,8 +499,9 @@ private:
                 throw mismatch();
             case BinaryOp::Multiply:
                 if (a.is(T::Text) && b.is(T::Int)) {
-                    if (b.as_int() > 0 && a.as_text().size() * static_cast<std::uint64_t>(b.as_int()) > limits_.max_output)
-                        throw too_large(e.at);
+                    if (b.as_int() <= 0 || a.as_text().empty()) return Value::text({});
+                    if (static_cast<std::uint64_t>(b.as_int()) > limits_.max_output / a.as_text().size()) throw too_large(e.at);
+                    charge(e.at, a.as_text().size() * static_cast<std::uint64_t>(b.as_int()));
                     std::string s;
                     for (std::int64_t i = 0; i < b.as_int(); ++i) s += a.as_text();
                     return Value::text(std::move(s));
@@ -474,6 +531,8 @@ private:
     std::vector<std::unique_ptr<MacroDefinition>> macros_;
     std::uint64_t steps_ = 0;
     int macro_depth_ = 0;
+    int depth_ = 0;
+    std::size_t held_output_ = 0;  // output of callers set aside while macros render
 };
 
 }  // namespace

@@ -41,6 +41,7 @@ struct Expr {
     bool negated = false;
     const FilterInfo* filter = nullptr;
     std::vector<std::unique_ptr<Expr>> operands;
+    int height = 1;  // levels of the tree below and including this node
     // For a name read from subjects: the kind of subject last read and the slot of the name.
     mutable const void* slot_kind = nullptr;
     mutable int slot = -1;

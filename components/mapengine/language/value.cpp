@@ -1,5 +1,6 @@
 #include "components/mapengine/language/value.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -43,12 +44,19 @@ Value Value::text_buffer(std::size_t size, char** data) {
     return v;
 }
 
+// A list block keeps its nesting depth where a text block keeps its size.
 Value Value::list(ListPtr l) {
+    std::size_t depth = 1;
+    for (const Value& item : *l)
+        if (item.is(Type::List)) depth = std::max(depth, item.list_depth() + 1);
     Value v(Type::List);
     v.block_ = Block::make(0);
+    v.block_->size = depth;
     v.block_->list = std::move(l);
     return v;
 }
+
+std::size_t Value::list_depth() const { return block_->size; }
 
 void Value::drop() {
     static_assert(std::is_standard_layout_v<Block> && offsetof(Block, refs) == 0,

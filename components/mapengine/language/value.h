@@ -27,7 +27,10 @@ public:
 
     Value() = default;  // none
     Value(const Value& o) : type_(o.type_), int_(o.int_), block_(o.block_) { retain(); }
-    Value(Value&& o) noexcept : type_(o.type_), int_(o.int_), block_(o.block_) { o.block_ = nullptr; }
+    Value(Value&& o) noexcept : type_(o.type_), int_(o.int_), block_(o.block_) {
+        o.type_ = Type::None;
+        o.block_ = nullptr;
+    }
     Value& operator=(const Value& o) {
         Value copy(o);
         swap(copy);
@@ -61,6 +64,8 @@ public:
     std::int64_t as_int() const { return int_; }
     std::string_view as_text() const;
     const ValueList& as_list() const { return *list_ptr(); }
+    // 1 for a list of plain values, one more for each level of lists inside it.
+    std::size_t list_depth() const;
     const ListPtr& list_ptr() const;
     Subject* as_subject() const { return const_cast<Subject*>(static_cast<const Subject*>(pointer_)); }
     const MacroDefinition* as_macro() const { return static_cast<const MacroDefinition*>(pointer_); }

@@ -161,7 +161,14 @@ ModelSnapshot::ModelSnapshot(ComPtr<ISysModel> model, ComPtr<ISysMapRule> rule) 
     set_rule(std::move(rule));
 }
 
-void ModelSnapshot::set_rule(ComPtr<ISysMapRule> rule) { rule_ = rule ? make<RuleView>(std::move(rule), *this) : nullptr; }
+// A rule set before keeps its view, so switching between rules does not pile views up.
+void ModelSnapshot::set_rule(ComPtr<ISysMapRule> rule) {
+    rule_ = nullptr;
+    if (!rule) return;
+    auto& view = rules_[rule.get()];
+    if (!view) view = make<RuleView>(std::move(rule), *this);
+    rule_ = view;
+}
 
 bool ModelSnapshot::global(std::string_view name, Value& out) {
     if (name == "model" && model_) out = Value::subject(model_);

@@ -146,6 +146,7 @@ private:
     std::deque<std::unique_ptr<Subject>> views_;
     ModelView* model_ = nullptr;
     RuleView* rule_ = nullptr;
+    std::unordered_map<const ISysMapRule*, RuleView*> rules_;  // each view holds its rule
     ListPtr objects_, foreigns_;
     std::optional<std::unordered_map<std::string, Value>> objects_by_name_;
 };
