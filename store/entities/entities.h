@@ -15,7 +15,7 @@ namespace tabulon {
 #define TABULON_KIND_BEGIN                                                                                      \
     class TABULON_CAT(T, TABULON_KIND) final                                                                    \
         : public TEntity<TABULON_CAT(T, TABULON_KIND), TABULON_CAT(I, TABULON_KIND), ClassId::TABULON_KIND,      \
-                         static_cast<TObjectType>(TABULON_OBJECT_TYPE)> {                                       \
+                         static_cast<TObjectType>(TABULON_OBJECT_TYPE), TABULON_CAT(property_count_, TABULON_KIND)> { \
         using Self = TABULON_CAT(I, TABULON_KIND);                                                              \
                                                                                                                 \
     public:                                                                                                     \
@@ -25,11 +25,11 @@ namespace tabulon {
 #define TABULON_PROPERTY(pos, name, type, caption, size)                                                       \
     HRESULT STDMETHODCALLTYPE TABULON_CAT(get_, name)(TABULON_TYPE_##type * Value) override {                  \
         static constexpr velmora::com::StaticBstr key{u"" #name};                                              \
-        return get_value<TABULON_ACCESSOR_GET_##type>(key.get(), Value);                                        \
+        return get_value<TABULON_ACCESSOR_GET_##type>(pos, key.get(), Value);                                   \
     }                                                                                                           \
     HRESULT STDMETHODCALLTYPE TABULON_CAT(put_, name)(TABULON_TYPE_##type Value) override {                    \
         static constexpr velmora::com::StaticBstr key{u"" #name};                                              \
-        return put_value<TABULON_ACCESSOR_PUT_##type>(key.get(), Value);                                        \
+        return put_value<TABULON_ACCESSOR_PUT_##type>(pos, key.get(), Value);                                   \
     }
 
 #define TABULON_PARENT(parent)                                                                                  \

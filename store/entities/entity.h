@@ -20,9 +20,13 @@ namespace tabulon {
 
 using velmora::com::ComPtr;
 
-template <class Derived, class Interface, ClassId Id, TObjectType Type>
+template <class Derived, class Interface, ClassId Id, TObjectType Type, int PropertyCount>
 class TEntity : public TBaseAutoObject<Derived, Interface, Id> {
 public:
+    ~TEntity() override {
+        if (layout_intact_) own_fields_->forget_layout_flag();
+    }
+
     // Fields and their collection come through the class-creation service; when both are
     // this library's own, they are laid out directly and share the kind's name index.
     void construct() override {
@@ -44,9 +48,16 @@ public:
             }
             made.push_back(std::move(field));
         }
-        if (own)
-            own->adopt(std::move(made), layout.index);
-        else
+        if (own) {
+            bool all_own = true;
+            for (std::size_t i = 0; i < made.size() && i < direct_.size(); ++i) {
+                direct_[i] = velmora::com::server::implementation_of<TField>(made[i].get());
+                all_own = all_own && direct_[i];
+            }
+            own->adopt(std::move(made), layout.index, all_own ? &layout_intact_ : nullptr);
+            own_fields_ = own;
+            layout_intact_ = all_own;
+        } else
             for (const auto& field : made) check_call(fields_->Add(field.get()));
         for (int i = 0; i < child_count_; ++i) children_[i]->create();
     }
@@ -82,13 +93,15 @@ public:
 protected:
     static constexpr TObjectType object_type = Type;
 
+    // A property reads and writes the field its name finds in the collection; while the
+    // collection keeps the layout it was made with, that is the field laid out at pos.
     template <auto Accessor, class T>
-    HRESULT get_value(BSTR name, T* Value) {
-        return this->guarded(Value, [&] { check_call((field(name).get()->*Accessor)(Value)); });
+    HRESULT get_value(int pos, BSTR name, T* Value) {
+        return this->guarded(Value, [&] { call<Accessor>(pos, name, Value); });
     }
     template <auto Accessor, class T>
-    HRESULT put_value(BSTR name, T Value) {
-        return this->guarded([&] { check_call((field(name).get()->*Accessor)(Value)); });
+    HRESULT put_value(int pos, BSTR name, T Value) {
+        return this->guarded([&] { call<Accessor>(pos, name, Value); });
     }
 
     // A child list: created with the entity, handed out as it is, cloned into the
@@ -122,6 +135,14 @@ protected:
     };
 
 private:
+    template <auto Accessor, class Arg>
+    void call(int pos, BSTR name, Arg value) {
+        if (layout_intact_)
+            check_call((static_cast<IField*>(direct_[static_cast<std::size_t>(pos)])->*Accessor)(value));
+        else
+            check_call((field(name).get()->*Accessor)(value));
+    }
+
     ComPtr<IField> field(BSTR name) {
         ComPtr<IField> f;
         check_call(fields_->FieldbyName(name, f.out()));
@@ -174,6 +195,11 @@ private:
     ComPtr<IFields> fields_;
     std::array<ChildSlot*, 2> children_{};
     int child_count_ = 0;
+    // The fields as laid out, while the collection (this library's own) has not changed since;
+    // the collection clears layout_intact_ when it changes.
+    bool layout_intact_ = false;
+    TFields* own_fields_ = nullptr;
+    std::array<TField*, PropertyCount> direct_{};
 };
 
 }  // namespace tabulon

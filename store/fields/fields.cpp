@@ -54,7 +54,12 @@ IField* TFields::find(std::u16string_view name) {
     return position ? items_[static_cast<std::size_t>(*position)].get() : nullptr;
 }
 
+// Every change of the collection goes through here.
 TFields::NameIndex& TFields::own_index() {
+    if (layout_flag_) {
+        *layout_flag_ = false;
+        layout_flag_ = nullptr;
+    }
     if (index_.use_count() > 1) index_ = std::make_shared<NameIndex>(*index_);
     return *index_;
 }
@@ -65,9 +70,10 @@ void TFields::rebuild_index() {
     for (std::size_t i = 0; i < items_.size(); ++i) index.set(name_key(items_[i].get()), static_cast<std::int32_t>(i));
 }
 
-void TFields::adopt(std::vector<ComPtr<IField>> fields, std::shared_ptr<NameIndex> index) {
+void TFields::adopt(std::vector<ComPtr<IField>> fields, std::shared_ptr<NameIndex> index, bool* layout_flag) {
     items_ = std::move(fields);
     index_ = std::move(index);
+    layout_flag_ = layout_flag;
 }
 
 HRESULT TFields::Add(IField* Value) {

@@ -33,7 +33,10 @@ public:
 
     // Fills an empty collection with fields whose names are the keys of index at their
     // positions. Collections laid out alike share one index until one of them changes.
-    void adopt(std::vector<velmora::com::ComPtr<IField>> fields, std::shared_ptr<NameIndex> index);
+    // layout_flag, when given, is set false as soon as the collection changes (its owner reads
+    // fields by position while it stays true) and is forgotten when the owner goes.
+    void adopt(std::vector<velmora::com::ComPtr<IField>> fields, std::shared_ptr<NameIndex> index, bool* layout_flag);
+    void forget_layout_flag() { layout_flag_ = nullptr; }
 
     // For tests and benchmarks of the index itself.
     std::size_t index_bucket_count() const { return index_->bucket_count(); }
@@ -51,6 +54,7 @@ private:
 
     std::vector<velmora::com::ComPtr<IField>> items_;
     std::shared_ptr<NameIndex> index_ = std::make_shared<NameIndex>();
+    bool* layout_flag_ = nullptr;
     std::string key_buffer_;
 };
 

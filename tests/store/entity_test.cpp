@@ -215,6 +215,18 @@ TEST_F(EntityTest, PropertyWhoseFieldWasTakenOutFails) {
     }
 }
 
+TEST_F(EntityTest, FieldCollectionOutlivingItsEntityCanStillChange) {
+    ComPtr<IFields> fields;
+    {
+        auto object = make<ISysObject>(tabulon::CLSID_SysObject);
+        fields = fields_of(object.get());
+    }
+    EXPECT_EQ(fields->Delete(0), S_OK);
+    LONG n = 0;
+    fields->get_Count(&n);
+    EXPECT_EQ(n, 26);
+}
+
 TEST_F(EntityTest, FieldAddedToOneEntityIsOnlyFoundThere) {
     auto object = make<ISysObject>(tabulon::CLSID_SysObject);
     auto neighbour = make<ISysObject>(tabulon::CLSID_SysObject);
