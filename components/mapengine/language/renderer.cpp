@@ -226,11 +226,10 @@ private:
         const void* kind = s.kind();
         if (!kind) return false;
         if (kind != e.slot_kind) {
-            const int slot = s.slot_of(e.name);
-            if (slot < 0) return false;
             e.slot_kind = kind;
-            e.slot = slot;
+            e.slot = s.slot_of(e.name);
         }
+        if (e.slot < 0) return s.unslotted_attribute(e.name, out);  // a relation, or nothing
         out = s.attribute_at(e.slot);
         return true;
     }
@@ -244,7 +243,13 @@ private:
                     out = v.value;
                     return true;
                 }
-            if (f->subject && ((e && by_slot(*f->subject, *e, out)) || f->subject->attribute(name, out))) return true;
+            if (f->subject) {
+                if (e && f->subject->kind()) {
+                    if (by_slot(*f->subject, *e, out)) return true;
+                } else if (f->subject->attribute(name, out)) {
+                    return true;
+                }
+            }
             if (f->barrier) {
                 for (const Variable& v : frames_.front().vars)
                     if (v.name == name) {

@@ -27,6 +27,8 @@ public:
     virtual const void* kind() { return nullptr; }
     virtual int slot_of(std::string_view) { return -1; }
     virtual Value attribute_at(int) { return {}; }
+    // attribute() for a name slot_of() has no slot for.
+    virtual bool unslotted_attribute(std::string_view name, Value& out) { return attribute(name, out); }
 };
 
 class Environment {

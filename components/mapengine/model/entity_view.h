@@ -26,6 +26,7 @@ public:
     const void* kind() override { return &KindReaders<Item>::properties; }
     int slot_of(std::string_view name) override { return property_position<Item>(name); }
     Value attribute_at(int slot) override { return value(static_cast<std::size_t>(slot)); }
+    bool unslotted_attribute(std::string_view name, Value& out) override { return relation(name, out); }
     bool mapped_type(std::string_view, Value&) override { return false; }
 
     // The property at position i, read on first use.
