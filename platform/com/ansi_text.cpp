@@ -94,18 +94,19 @@ std::string utf16_to_utf8(std::u16string_view text, char32_t unpaired) {
 }
 
 // Each maximal ill-formed subsequence becomes one U+FFFD, as Unicode recommends.
+// UTF-16 never needs more code units than UTF-8 has bytes, so out is sized once and filled
+// through a pointer, then cut to what was written.
 void utf8_to_utf16(std::string_view bytes, std::u16string& out) {
-    out.reserve(out.size() + bytes.size());
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        auto b = static_cast<unsigned char>(bytes[i]);
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* w = out.data() + start;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
         if (b < 0x80) {
-            const std::size_t run = ascii_run(bytes.data() + i, n - i);
-            const std::size_t at = out.size();
-            out.resize(at + run);
-            for (std::size_t k = 0; k < run; ++k) out[at + k] = static_cast<char16_t>(bytes[i + k]);
-            i += run;
+            *w++ = b;
+            ++p;
             continue;
         }
         std::size_t len;
@@ -125,28 +126,29 @@ void utf8_to_utf16(std::string_view bytes, std::u16string& out) {
             if (b == 0xF0) lo = 0x90;  // overlong
             if (b == 0xF4) hi = 0x8F;  // beyond U+10FFFF
         } else {
-            out += kReplacement;
-            ++i;
+            *w++ = kReplacement;
+            ++p;
             continue;
         }
         std::size_t j = 1;
-        for (; j < len && i + j < n; ++j) {
-            auto t = static_cast<unsigned char>(bytes[i + j]);
+        for (; j < len && p + j < end; ++j) {
+            const unsigned char t = p[j];
             if (t < lo || t > hi) break;
             lo = 0x80;
             hi = 0xBF;
             c = (c << 6) | (t & 0x3F);
         }
-        i += j;
+        p += j;
         if (j < len) {
-            out += kReplacement;
+            *w++ = kReplacement;
         } else if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            *w++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *w++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c);
+            *w++ = static_cast<char16_t>(c);
         }
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1));
