@@ -135,6 +135,12 @@ struct CY {
 struct IUnknown;
 struct IDispatch;
 
+// A record held by a variant (named, so the value union holds no anonymous type).
+struct VariantRecord {
+    void* pvRecord;
+    void* pRecInfo;
+};
+
 struct VARIANT {
     VARTYPE vt;
     WORD wReserved1;
@@ -162,10 +168,7 @@ struct VARIANT {
         IDispatch* pdispVal;
         VARIANT* pvarVal;
         void* byref;
-        struct {
-            void* pvRecord;
-            void* pRecInfo;
-        } record;
+        VariantRecord record;
     };
 };
 using VARIANTARG = VARIANT;

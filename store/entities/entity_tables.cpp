@@ -9,7 +9,6 @@ using namespace velmora::com::dispatch;
 // then Cloneto, Fields and ObjectType.
 #define TABULON_KIND_BEGIN                                                 \
     std::span<const Member> TABULON_CAT(T, TABULON_KIND)::members() {      \
-        using Self = TABULON_CAT(I, TABULON_KIND);                         \
         static const Member table[] = {
 #define TABULON_PROPERTY(pos, name, type, caption, size) \
     property<&Self::TABULON_CAT(get_, name), &Self::TABULON_CAT(put_, name)>(u"" #name, pos),
@@ -29,7 +28,6 @@ using namespace velmora::com::dispatch;
 // Properties: name, type, caption, field size, ident, position and reader.
 #define TABULON_KIND_BEGIN                                                              \
     std::span<const PropertyInfo<TABULON_CAT(I, TABULON_KIND)>> TABULON_CAT(T, TABULON_KIND)::properties() { \
-        using Self = TABULON_CAT(I, TABULON_KIND);                                      \
         static const PropertyInfo<Self> table[] = {
 #define TABULON_STATIC_BSTR(text) [] { static constexpr velmora::com::StaticBstr s{text}; return s.get(); }()
 #define TABULON_PROPERTY(pos, name, type, caption, size)                                                     \
