@@ -127,6 +127,53 @@ TEST_F(ListAndXmlTest, ANodeKeepsItsDocumentAfterTheManagerMovesOn) {
     EXPECT_EQ(name.view(), u"old");
 }
 
+TEST_F(ListAndXmlTest, ARepeatedPropertyElementTakesTheLastValue) {
+    auto manager = make<IXMLManager>(CLSID_XMLManager);
+    ASSERT_EQ(manager->LoadXML(Bstr(u"<SysTypeDefXMLData><SysTypeDef><TypeName>abc</TypeName><TypeName/>"
+                                    u"<TypeValue type=\"integer\">7</TypeValue><TypeValue type=\"integer\">0</TypeValue>"
+                                    u"</SysTypeDef></SysTypeDefXMLData>")
+                                  .get()),
+              S_OK);
+    ComPtr<IXmlNode> root;
+    manager->get_DocumentElement(root.out());
+    auto types = make<ISysTypeDefList>(tabulon::CLSID_SysTypeDefList);
+    ASSERT_EQ(make<ISysTypeDefXML>(CLSID_SysTypeDefXML)->ReadList(types.get(), root.get(), VARIANT_TRUE), S_OK) << failure();
+    ComPtr<ISysTypeDef> type;
+    ASSERT_EQ(types->get_Items(0, type.out()), S_OK);
+    Bstr name;
+    type->get_TypeName(name.out());
+    LONG value = -1;
+    type->get_TypeValue(&value);
+    EXPECT_EQ(name.view(), u"");
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(ListAndXmlTest, AFailedWriteIntoANodeAddsNothing) {
+    auto types = make<ISysTypeDefList>(tabulon::CLSID_SysTypeDefList);
+    for (int i = 0; i < 2; ++i) {
+        ComPtr<ISysTypeDef> t;
+        types->New(t.out());
+    }
+    ComPtr<ISysTypeDef> second;
+    types->get_Items(1, second.out());
+    ComPtr<IFields> fields;
+    second->get_Fields(fields.out());
+    ComPtr<IField> field;
+    fields->get_Fields(0, field.out());
+    field->put_FieldName(Bstr(u"a b").get());
+
+    auto manager = make<IXMLManager>(CLSID_XMLManager);
+    ComPtr<IXmlNode> root;
+    ASSERT_EQ(manager->NewDocument(Bstr(u"SysTypeDefXMLData").get(), root.out()), S_OK);
+    Bstr before;
+    manager->get_XMLText(before.out());
+    EXPECT_LT(make<ISysTypeDefXML>(CLSID_SysTypeDefXML)->WriteList(types.get(), root.get(), VARIANT_TRUE), 0);
+    EXPECT_NE(failure().find("\"a b\" cannot be written"), std::string::npos);
+    Bstr after;
+    manager->get_XMLText(after.out());
+    EXPECT_EQ(after.view(), before.view());
+}
+
 TEST_F(ListAndXmlTest, NodesAndDocumentsOfOtherOriginsAreRefused) {
     auto xml = make<ISysObjectXML>(CLSID_SysObjectXML);
     auto list = make<ISysObjectList>(tabulon::CLSID_SysObjectList);

@@ -82,8 +82,16 @@ public:
             TXmlNode& node = TXmlNode::from(Node);
             if (!AList) throw std::invalid_argument("WriteList needs a list");
             if (!node.node()) throw std::invalid_argument("The XML node is empty");
-            DomSink out(node.node());
-            write_entities<Item>(out, AList, IncludeChildren != 0);
+            // A write that fails part-way takes back what it added, so the caller's document
+            // never holds half an entity.
+            const pugi::xml_node last = node.node().last_child();
+            try {
+                DomSink out(node.node());
+                write_entities<Item>(out, AList, IncludeChildren != 0);
+            } catch (...) {
+                while (node.node().last_child() != last) node.node().remove_child(node.node().last_child());
+                throw;
+            }
         });
     }
     static std::span<const velmora::com::dispatch::Member> members() { return read_write_members<Interface>(); }

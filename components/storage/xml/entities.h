@@ -4,6 +4,7 @@
 // read() changes anything. Elements the layout does not know are ignored.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -112,12 +113,17 @@ void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, boo
         ComPtr<IFields> fields;
         check_call(entity->get_Fields(fields.out()));
         int previous = -1;
+        std::uint64_t seen = 0;  // properties already read: a repeated element still overwrites
         for (pugi::xml_node element : node.children()) {
             if (element.type() != pugi::node_element) continue;
             const std::string_view name = element.name();
             if (const int position = property_position<Item>(name, previous); position >= 0) {
                 previous = position;
-                if (holds_initial_value(element)) continue;
+                const std::uint64_t bit = std::uint64_t(1) << position;
+                // A new entity already holds the initial values, so the first one read is skipped.
+                const bool first = !(seen & bit);
+                seen |= bit;
+                if (first && holds_initial_value(element)) continue;
                 ComPtr<IField> field;
                 check_call(fields->FieldbyName(property_bstr<Item>(static_cast<std::size_t>(position)), field.out()));
                 if (field) read_value(element, field.get(), scratch);

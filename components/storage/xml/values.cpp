@@ -80,13 +80,13 @@ ValueKind kind_of(pugi::xml_node element, bool& known) {
     return ValueKind::Text;
 }
 
-// Whether name can stand as an element name: a letter, '_' or any non-ASCII character
+// Whether name can stand as an element name: a letter, '_', ':' or any non-ASCII character
 // first, then also digits, '-' and '.'.
 bool is_element_name(std::string_view name) {
     if (name.empty()) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
-        const bool start = c >= 0x80 || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool start = c >= 0x80 || c == '_' || c == ':' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (!start && (i == 0 || !((c >= '0' && c <= '9') || c == '-' || c == '.'))) return false;
     }
     return true;
