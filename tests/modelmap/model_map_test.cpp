@@ -1,45 +1,19 @@
 // The mapping engine as the generation driver uses it: created by class identifier, driven
 // through its vtable positions, reading a model and a map rule of the data store.
-#include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "components/mapengine/mapengine.h"
 #include "platform/com/ansi_text.h"
-#include "platform/com/bstr.h"
-#include "platform/com/comptr.h"
-#include "platform/com/loader.h"
-#include "tests/support/temp_registry.h"
+#include "tests/support/component_test.h"
 
 namespace velmora::testing {
 namespace {
 
-using velmora::com::Bstr;
-using velmora::com::ComPtr;
-
-template <class I>
-ComPtr<I> make(const CLSID& clsid) {
-    ComPtr<I> p;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<I>, p.out_void()), S_OK);
-    return p;
-}
-
 Bstr text(std::u16string_view s) { return Bstr(s); }
 
-class ModelMapTest : public ::testing::Test {
+class ModelMapTest : public ComponentTest {
 protected:
-    static void SetUpTestSuite() {
-        registry_ = new TempRegistry;
-        for (const char* library : {TABULON_LIBRARY, MAPENGINE_LIBRARY}) {
-            std::string command = std::string(REGSVR_TOOL) + " " + library;
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete registry_;
-        registry_ = nullptr;
-    }
+    static void SetUpTestSuite() { register_libraries({TABULON_LIBRARY, MAPENGINE_LIBRARY}); }
 
     // A model with Customer(Id, FullName) and Order(Id, CustomerId), a foreign key
     // Order -> Customer, and a rule with a C# map and a Java map.
@@ -119,7 +93,6 @@ protected:
         return velmora::com::to_utf8(e.view());
     }
 
-    static inline TempRegistry* registry_ = nullptr;
     ComPtr<ITabulonManager> manager_;
     ComPtr<ISysModel> model_;
     ComPtr<ISysMapRule> rule_;

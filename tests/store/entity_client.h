@@ -14,13 +14,6 @@ namespace velmora::testing {
 
 using velmora::com::Variant;
 
-template <class I>
-ComPtr<I> make(const CLSID& clsid) {
-    ComPtr<I> p;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<I>, p.out_void()), S_OK);
-    return p;
-}
-
 // A property read that is expected to succeed.
 template <class Object, class C, class T>
 T value_of(Object* object, HRESULT (C::*get)(T*)) {

@@ -108,7 +108,7 @@ TEST_F(FieldTest, DateTimeFallsBackToNowAndStartsAtCreationTime) {
 }
 
 TEST_F(FieldTest, DescriptiveAttributesAreStoredWithoutChecks) {
-    auto f = create<IField>(tabulon::CLSID_Field);
+    auto f = make<IField>(tabulon::CLSID_Field);
     ASSERT_TRUE(f);
     TFieldType type = ftString;
     LONG size = 9;
@@ -150,7 +150,7 @@ TEST_F(FieldTest, VariantByReferenceIsStoredAsItsValue) {
 
 TEST_F(FieldTest, NamesAndCaptionsReadBackPastTheSharedTextPool) {
     // More distinct names than the pool of shared texts holds: the rest are kept per field.
-    auto f = create<IField>(tabulon::CLSID_Field);
+    auto f = make<IField>(tabulon::CLSID_Field);
     for (int i = 0; i < 20000; ++i) {
         const std::u16string name = u"Name" + velmora::com::from_utf8(std::to_string(i));
         ASSERT_EQ(f->put_FieldName(Bstr(name).get()), S_OK);

@@ -10,7 +10,7 @@ namespace {
 class FieldsTest : public TabulonTest {
 protected:
     void SetUp() override {
-        fields = create<IFields>(tabulon::CLSID_Fields);
+        fields = make<IFields>(tabulon::CLSID_Fields);
         ASSERT_TRUE(fields);
     }
     LONG count() {

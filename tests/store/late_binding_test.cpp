@@ -15,7 +15,7 @@ using velmora::com::Variant;
 class LateBindingTest : public TabulonTest {};
 
 TEST_F(LateBindingTest, EveryFieldPropertyByNameAndDispatchId) {
-    auto field = create<IDispatch>(tabulon::CLSID_Field);
+    auto field = make<IDispatch>(tabulon::CLSID_Field);
     ASSERT_TRUE(field);
     const struct {
         const char16_t* name;
@@ -45,7 +45,7 @@ TEST_F(LateBindingTest, EveryFieldPropertyByNameAndDispatchId) {
 }
 
 TEST_F(LateBindingTest, EveryFieldsMemberAndFailuresAsExceptions) {
-    auto fields = create<IDispatch>(tabulon::CLSID_Fields);
+    auto fields = make<IDispatch>(tabulon::CLSID_Fields);
     auto field = make_field(u"Name", ftString);
     auto other = make_field(u"Other", ftInteger);
     Variant result;
@@ -89,7 +89,7 @@ TEST_F(LateBindingTest, EveryFieldsMemberAndFailuresAsExceptions) {
 }
 
 TEST_F(LateBindingTest, BadNamesArgumentsAndMembersAreRefused) {
-    auto fields = create<IDispatch>(tabulon::CLSID_Fields);
+    auto fields = make<IDispatch>(tabulon::CLSID_Fields);
     std::u16string unknown = u"NoSuchMember";
     LPOLESTR names[] = {unknown.data()};
     DISPID id = 0;

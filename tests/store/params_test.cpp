@@ -111,14 +111,14 @@ protected:
     using Held = std::conditional_t<kObjects, ComPtr<std::remove_pointer_t<Entry>>, LONG>;
 
     void SetUp() override {
-        list = create<List>(Kind::list_class);
+        list = make<List>(Kind::list_class);
         ASSERT_TRUE(list);
     }
 
     // Distinct entries: new objects, or the numbers 5, 6, 7, ...
     static Held entry(LONG i) {
         if constexpr (kObjects)
-            return create<typename Kind::Item>(Kind::item_class);
+            return make<typename Kind::Item>(Kind::item_class);
         else
             return 5 + i;
     }
@@ -259,8 +259,8 @@ TYPED_TEST(ClearableListTest, ClearEmptiesAndTheListStaysUsable) {
 class ParamsTest : public TabulonTest {};
 
 TEST_F(ParamsTest, StartInTheirInitialState) {
-    expect_initial(create<IFilterParams>(tabulon::CLSID_FilterParams).get());
-    expect_initial(create<ISortParams>(tabulon::CLSID_SortParams).get());
+    expect_initial(make<IFilterParams>(tabulon::CLSID_FilterParams).get());
+    expect_initial(make<ISortParams>(tabulon::CLSID_SortParams).get());
 }
 
 // Any 32-bit value is kept, in or out of its enumeration.
@@ -276,8 +276,8 @@ void expect_kept(I* object, HRESULT (I::*put)(T), HRESULT (I::*get)(T*)) {
 }
 
 TEST_F(ParamsTest, ValuesAreKeptWithoutChecks) {
-    auto filter = create<IFilterParams>(tabulon::CLSID_FilterParams);
-    auto sort = create<ISortParams>(tabulon::CLSID_SortParams);
+    auto filter = make<IFilterParams>(tabulon::CLSID_FilterParams);
+    auto sort = make<ISortParams>(tabulon::CLSID_SortParams);
     expect_kept(filter.get(), &IFilterParams::put_Ident, &IFilterParams::get_Ident);
     expect_kept(filter.get(), &IFilterParams::put_Operation, &IFilterParams::get_Operation);
     expect_kept(filter.get(), &IFilterParams::put_Ship, &IFilterParams::get_Ship);
@@ -286,7 +286,7 @@ TEST_F(ParamsTest, ValuesAreKeptWithoutChecks) {
 }
 
 TEST_F(ParamsTest, DataValueIsCopiedInAndOut) {
-    auto filter = create<IFilterParams>(tabulon::CLSID_FilterParams);
+    auto filter = make<IFilterParams>(tabulon::CLSID_FilterParams);
     Variant given = Variant::from_text(u"abc");
     ASSERT_EQ(filter->put_DataValue(given), S_OK);
     given.bstrVal[0] = u'X';
@@ -365,7 +365,7 @@ TEST_F(ParamsTest, LateBindingReachesEveryMemberByNameAndDispatchId) {
     };
     for (const auto& c : classes) {
         SCOPED_TRACE(c.name);
-        auto object = create<IDispatch>(c.clsid);
+        auto object = make<IDispatch>(c.clsid);
         ASSERT_TRUE(object);
         for (const Step& s : c.steps) {
             SCOPED_TRACE(velmora::com::to_utf8(s.name) + " " + std::to_string(s.id));

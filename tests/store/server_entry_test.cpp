@@ -22,7 +22,7 @@ TEST_F(EntryTest, GetClassObjectRefusesUnknownClassWithNullFactory) {
 }
 
 TEST_F(EntryTest, CanUnloadOnlyWhenNoObjectLivesAndNoFactoryIsLocked) {
-    auto field = create<IField>(tabulon::CLSID_Field);
+    auto field = make<IField>(tabulon::CLSID_Field);
     ASSERT_TRUE(field);
     auto can_unload = reinterpret_cast<HRESULT (*)()>(dlsym(library(), "DllCanUnloadNow"));
     ASSERT_NE(can_unload, nullptr);
@@ -43,7 +43,7 @@ TEST_F(EntryTest, CanUnloadOnlyWhenNoObjectLivesAndNoFactoryIsLocked) {
 TEST_F(EntryTest, ObjectsOfferNoConnectionPointsButSupportErrorInfo) {
     const CLSID classes[] = {tabulon::CLSID_Field, tabulon::CLSID_Fields, tabulon::CLSID_BaseDataObject};
     for (const CLSID& clsid : classes) {
-        auto object = create<IUnknown>(clsid);
+        auto object = make<IUnknown>(clsid);
         ASSERT_TRUE(object);
         void* cpc = reinterpret_cast<void*>(0x1);
         EXPECT_EQ(object->QueryInterface(IID_IConnectionPointContainer, &cpc), E_NOINTERFACE);
@@ -53,12 +53,12 @@ TEST_F(EntryTest, ObjectsOfferNoConnectionPointsButSupportErrorInfo) {
         auto dispatch = object.as<IDispatch>();
         EXPECT_TRUE(dispatch);
     }
-    auto fields = create<IFields>(tabulon::CLSID_Fields);
+    auto fields = make<IFields>(tabulon::CLSID_Fields);
     EXPECT_EQ(fields.as<ISupportErrorInfo>()->InterfaceSupportsErrorInfo(velmora::com::iid_of<IFields>), S_OK);
 }
 
 TEST_F(EntryTest, BaseDataObjectStartsWithObjectTypeMinusOne) {
-    auto object = create<IBaseDataObject>(tabulon::CLSID_BaseDataObject);
+    auto object = make<IBaseDataObject>(tabulon::CLSID_BaseDataObject);
     ASSERT_TRUE(object);
     TObjectType type = dot_SysModel;
     ASSERT_EQ(object->get_ObjectType(&type), S_OK);
@@ -70,10 +70,10 @@ TEST_F(EntryTest, BaseDataObjectStartsWithObjectTypeMinusOne) {
 
 TEST_F(EntryTest, LaterCreationsDoNotReadTheRegistryAgain) {
     velmora::com::refresh_class_cache();
-    ASSERT_TRUE(create<IField>(tabulon::CLSID_Field));
+    ASSERT_TRUE(make<IField>(tabulon::CLSID_Field));
     const std::string saved = registry_->text();
     registry_->write("not a registry file");
-    EXPECT_TRUE(create<IField>(tabulon::CLSID_Field));
+    EXPECT_TRUE(make<IField>(tabulon::CLSID_Field));
     // A class not created before does read it, and reports the damage.
     ComPtr<IUnknown> object;
     EXPECT_EQ(CoCreateInstance(tabulon::CLSID_BaseDataObject, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
