@@ -11,10 +11,12 @@
 
 namespace velmora::mapengine {
 
+class ModelSnapshot;
+
 template <class Item>
 class EntityView : public Subject {
 public:
-    explicit EntityView(velmora::com::ComPtr<Item> entity) : entity_(std::move(entity)) {}
+    EntityView(velmora::com::ComPtr<Item> entity, ModelSnapshot& snapshot) : snapshot_(snapshot), entity_(std::move(entity)) {}
 
     bool attribute(std::string_view name, Value& out) override {
         const int i = property_position<Item>(name);
@@ -45,6 +47,8 @@ public:
 
 protected:
     virtual bool relation(std::string_view, Value&) { return false; }
+
+    ModelSnapshot& snapshot_;  // which the view's relations are read through
 
 private:
     static constexpr std::size_t kCount = std::size(KindReaders<Item>::properties);

@@ -22,7 +22,7 @@ class ForeignView;
 class PropertyView final : public EntityView<ISysProperty> {
 public:
     PropertyView(velmora::com::ComPtr<ISysProperty> p, ModelSnapshot& s, ObjectView* owner)
-        : EntityView(std::move(p)), snapshot_(s), owner_(owner) {}
+        : EntityView(std::move(p), s), owner_(owner) {}
     std::string_view name() override;
     bool mapped_type(std::string_view map_name, Value& out) override;
 
@@ -30,13 +30,12 @@ protected:
     bool relation(std::string_view name, Value& out) override;
 
 private:
-    ModelSnapshot& snapshot_;
     ObjectView* owner_;
 };
 
 class ObjectView final : public EntityView<ISysObject> {
 public:
-    ObjectView(velmora::com::ComPtr<ISysObject> o, ModelSnapshot& s) : EntityView(std::move(o)), snapshot_(s) {}
+    using EntityView::EntityView;
     std::string_view name() override;
     bool is_object() override { return true; }
 
@@ -44,43 +43,36 @@ protected:
     bool relation(std::string_view name, Value& out) override;
 
 private:
-    ModelSnapshot& snapshot_;
     ListPtr properties_, primary_, foreigns_, referenced_by_;
 };
 
 class ForeignView final : public EntityView<ISysForeign> {
 public:
-    ForeignView(velmora::com::ComPtr<ISysForeign> f, ModelSnapshot& s) : EntityView(std::move(f)), snapshot_(s) {}
+    using EntityView::EntityView;
     std::string_view name() override;
 
 protected:
     bool relation(std::string_view name, Value& out) override;
-
-private:
-    ModelSnapshot& snapshot_;
 };
 
 class ModelView final : public EntityView<ISysModel> {
 public:
-    ModelView(velmora::com::ComPtr<ISysModel> m, ModelSnapshot& s) : EntityView(std::move(m)), snapshot_(s) {}
+    using EntityView::EntityView;
     std::string_view name() override;
 
 protected:
     bool relation(std::string_view name, Value& out) override;
-
-private:
-    ModelSnapshot& snapshot_;
 };
 
 class TypeEntryView final : public EntityView<ISysPropertyType> {
 public:
-    TypeEntryView(velmora::com::ComPtr<ISysPropertyType> t, ModelSnapshot&) : EntityView(std::move(t)) {}
+    using EntityView::EntityView;
     std::string_view name() override;
 };
 
 class PropertyMapView final : public EntityView<ISysPropertyMap> {
 public:
-    PropertyMapView(velmora::com::ComPtr<ISysPropertyMap> m, ModelSnapshot& s) : EntityView(std::move(m)), snapshot_(s) {}
+    using EntityView::EntityView;
     std::string_view name() override;
     // The target type of a property type code: the first entry's, or empty text.
     Value type_of(std::int64_t property_type);
@@ -89,14 +81,13 @@ protected:
     bool relation(std::string_view name, Value& out) override;
 
 private:
-    ModelSnapshot& snapshot_;
     ListPtr types_;
     std::optional<std::unordered_map<std::int64_t, Value>> by_code_;
 };
 
 class RuleView final : public EntityView<ISysMapRule> {
 public:
-    RuleView(velmora::com::ComPtr<ISysMapRule> r, ModelSnapshot& s) : EntityView(std::move(r)), snapshot_(s) {}
+    using EntityView::EntityView;
     std::string_view name() override;
     const ValueList& maps();
     // The map of that name (letter case ignored), or null.
@@ -106,7 +97,6 @@ protected:
     bool relation(std::string_view name, Value& out) override;
 
 private:
-    ModelSnapshot& snapshot_;
     ListPtr maps_;
 };
 
