@@ -65,10 +65,7 @@ void Value::drop() {
     block_ = nullptr;
 }
 
-std::string_view Value::as_text() const {
-    if (block_) return std::string_view(block_->bytes(), block_->size);
-    return *static_cast<const std::string*>(pointer_);
-}
+std::string_view Value::as_text() const { return std::string_view(block_->bytes(), block_->size); }
 
 const ListPtr& Value::list_ptr() const { return block_->list; }
 

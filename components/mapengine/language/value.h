@@ -19,7 +19,7 @@ class Value;
 using ValueList = std::vector<Value>;
 using ListPtr = std::shared_ptr<const ValueList>;
 
-// Small and cheap to copy: scalars and borrowed pointers inline, computed texts and lists in a
+// Small and cheap to copy: scalars and pointers inline, texts and lists in a
 // reference-counted block (not atomic: a value belongs to one rendering thread).
 class Value {
 public:
@@ -49,8 +49,6 @@ public:
     static Value text(std::string_view s);
     // A text of size bytes that the caller writes into *data before using the value.
     static Value text_buffer(std::size_t size, char** data);
-    // A text that outlives the value (model data, template literals): not copied.
-    static Value borrowed(const std::string* s) { return pointer(Type::Text, s); }
     static Value list(ListPtr l);
     static Value subject(Subject* s) { return pointer(Type::Subject, s); }
     static Value macro(const MacroDefinition* m) { return pointer(Type::Macro, m); }
@@ -111,9 +109,9 @@ private:
     Type type_ = Type::None;
     union {
         std::int64_t int_ = 0;
-        const void* pointer_;  // a borrowed text, subject, macro or loop
+        const void* pointer_;  // a subject, macro or loop
     };
-    Block* block_ = nullptr;  // an owned text or a list
+    Block* block_ = nullptr;  // a text or a list
 };
 
 }  // namespace velmora::mapengine
