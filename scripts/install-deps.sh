@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
+  qt6-base-dev
   python3-jinja2
   clang-14 libclang-rt-14-dev llvm-14
 )

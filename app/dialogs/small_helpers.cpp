@@ -1,0 +1,30 @@
+#include "app/dialogs/small_helpers.h"
+
+#include <QFileDialog>
+#include <QUuid>
+
+namespace velmora::app {
+
+QString NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().left(38); }
+
+bool SelectDirectory(const QString& caption, const QString& root, QString& folder, QWidget* parent) {
+    folder.clear();
+    QFileDialog dialog(parent, caption, root);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!root.isEmpty()) {
+        // Keep the user inside the root's subtree.
+        const QString base = QDir(root).absolutePath();
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, base](const QString& dir) {
+            const QString d = QDir(dir).absolutePath();
+            if (d != base && !d.startsWith(base + QLatin1Char('/'))) dialog.setDirectory(base);
+        });
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    folder = chosen.front();
+    return true;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,17 @@
+// Small helpers shared by the forms: new identifiers and the folder chooser.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velmora::app {
+
+// A new GUID in its 38-character braced upper-case text form.
+QString NewGuidText();
+
+// The folder browser: true with the chosen folder, or false (folder empty) on cancel.
+// A non-empty root limits the browser to that folder's subtree.
+bool SelectDirectory(const QString& caption, const QString& root, QString& folder, QWidget* parent = nullptr);
+
+}  // namespace velmora::app

@@ -1,0 +1,55 @@
+#include "app/model_application.h"
+
+#include "app/com_text.h"
+#include "app/recent_files.h"
+#include "components/storage/storage.h"
+#include "platform/com/error.h"
+#include "platform/com/loader.h"
+
+namespace velmora::app {
+
+using velmora::com::check;
+using velmora::com::iid_of;
+
+namespace {
+ComPtr<IFileManager> new_file_manager() {
+    ComPtr<IFileManager> files;
+    check(CoCreateInstance(velmora::storage::CLSID_FileManager, nullptr, CLSCTX_INPROC_SERVER, iid_of<IFileManager>,
+                           files.out_void()));
+    return files;
+}
+}  // namespace
+
+TModelApplication::TModelApplication() {
+    check(CoCreateInstance(tabulon::CLSID_TabulonManager, nullptr, CLSCTX_INPROC_SERVER, iid_of<ITabulonManager>,
+                           DataManager.out_void()));
+}
+
+void TModelApplication::LoadFromFile(const QString& path) {
+    ComPtr<IFileManager> files = new_file_manager();
+    ComPtr<IStorageDocument> document;
+    check(files->OpenDocument(to_bstr(path).get(), document.out()));
+    check(files->ReadModel(DataManager.get(), document.get(), VARIANT_TRUE));
+}
+
+void TModelApplication::SaveToFile(const QString& path) {
+    ComPtr<IFileManager> files = new_file_manager();
+    ComPtr<IStorageDocument> document;
+    check(files->CreateDocument(to_bstr(path).get(), document.out()));
+    check(files->WriteModel(DataManager.get(), document.get(), VARIANT_TRUE));
+}
+
+void TModelApplication::SetFileName(const QString& path) {
+    FileName = path;
+    recent_files().record(path);
+}
+
+void TModelApplication::SetCurrent(Entity entity, LONG type, const QString& id) {
+    CurrentObject = std::move(entity);
+    CurrentType = type;
+    CurrentID = id;
+}
+
+void TModelApplication::ClearCurrent() { SetCurrent(nullptr, -1, QString()); }
+
+}  // namespace velmora::app

@@ -1,0 +1,35 @@
+// The application object: the data manager holding the model being edited, the file it came
+// from, and the entity last focused in an editor grid.
+#pragma once
+
+#include <QString>
+
+#include "app/kinds/kind_access.h"
+
+namespace velmora::app {
+
+class TModelApplication {
+public:
+    // Creates an empty data manager.
+    TModelApplication();
+
+    // Reads the model file into DataManager through the storage component.
+    void LoadFromFile(const QString& path);
+    // Writes DataManager to the file, replacing it.
+    void SaveToFile(const QString& path);
+    // Sets FileName and records the path in the recent files.
+    void SetFileName(const QString& path);
+
+    // Records the focused entity, its kind and identifier together.
+    void SetCurrent(Entity entity, LONG type, const QString& id);
+    void ClearCurrent();
+
+    ComPtr<ITabulonManager> DataManager;
+    // A counted reference: the entity stays valid even after its list lets it go.
+    Entity CurrentObject;
+    LONG CurrentType = -1;
+    QString CurrentID;
+    QString FileName;
+};
+
+}  // namespace velmora::app

@@ -1,0 +1,399 @@
+#include "editors/entity_form.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/dialogs/small_helpers.h"
+#include "app/paths.h"
+#include "app/user_dialogs.h"
+
+namespace velmora::editors {
+
+using velmora::app::kind_access;
+
+namespace {
+// Columns of the edit pane.
+constexpr int kEditDisplayName = 0;
+constexpr int kEditValue = 1;
+constexpr int kEditPropertyName = 2;
+constexpr int kEditPropertyType = 3;
+
+QVariant empty_value(int field_type) {
+    if (field_type == 3) return 0;
+    if (field_type == 5) return false;
+    return QString();
+}
+
+TreeListGrid* new_pane_list(QWidget* parent, const char* name) {
+    auto* list = new TreeListGrid(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setHeaderHidden(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return list;
+}
+}  // namespace
+
+TEntityForm::TEntityForm(TObjectType kind, QWidget* parent)
+    : QWidget(parent), kind_(form_kind(kind)), access_(kind_access(kind)), grid_(velmora::app::entity_grid(kind)) {
+    setObjectName(QStringLiteral("T") + kind_.name + QStringLiteral("Form"));
+    FormCreate();
+}
+
+TEntityForm::~TEntityForm() = default;
+
+void TEntityForm::FormCreate() {
+    ToolBar = new QToolBar(QStringLiteral("ToolBar"), this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Splitter = new QSplitter(Qt::Horizontal, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    lstView = new TreeListGrid(Splitter);
+    lstView->setObjectName(QStringLiteral("lstView"));
+    pnlLeft = new QStackedWidget(Splitter);
+    pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    lstEdit = new_pane_list(pnlLeft, "lstEdit");
+    lstFilter = new_pane_list(pnlLeft, "lstFilter");
+    lstSort = new_pane_list(pnlLeft, "lstSort");
+    pnlLeft->addWidget(lstFilter);
+    pnlLeft->addWidget(lstSort);
+    pnlLeft->addWidget(lstEdit);
+    pnlLeft->setCurrentWidget(lstEdit);
+    Splitter->setCollapsible(0, false);
+    Splitter->setStretchFactor(0, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar);
+    layout->addWidget(Splitter, 1);
+
+    grid_.CreateColumns(*lstView);
+    velmora::app::InstallTextButton(*lstView);
+    const int state = lstView->column_by_name(velmora::app::column_name(kind_.kind, QStringLiteral("StateID")));
+    if (state >= 0) lstView->setColumnHidden(state, true);
+
+    selected_list_ = access_.create_list();
+
+    lstView->setSortingEnabled(false);
+    lstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstView->setRootIsDecorated(false);
+    lstView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lstView, &TreeListGrid::focused_row_changed, this, [this](GridRow* row) { FocusedRowChanged(row); });
+    connect(lstView, &TreeListGrid::selection_changed, this, [this] { SelectionChanged(); });
+    connect(lstView, &TreeListGrid::edited, this, [this](GridRow*, int) { SaveFocusedRow(); });
+
+    updates_ = new velmora::widgets::ActionUpdates(this);
+    create_actions();
+    build_toolbar_and_menu();
+    connect(lstView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pm->popup(lstView->viewport()->mapToGlobal(at)); });
+
+    AddToolButton(actRefresh);
+    for (const ChildCommand& command : kind_.children) {
+        auto* action = new QAction(command.caption, this);
+        action->setObjectName(command.action_name);
+        addAction(action);
+        connect(action, &QAction::triggered, this, [this, &command] { ShowChildForm(command); });
+        updates_->add(action, [this] { return has_focused_row(); });
+        AddMenuItem(action);
+        AddToolButton(action);
+    }
+
+    BuildEditRows();
+    connect(lstEdit, &TreeListGrid::editing, this, [this](GridRow* row, int column) { lstEditEditing(row, column); });
+    connect(lstEdit, &TreeListGrid::edited, this, [this](GridRow* row, int column) { lstEditEdited(row, column); });
+
+    Splitter->setSizes({1, 0});
+}
+
+void TEntityForm::create_actions() {
+    enum class Rule { Bound, FocusedRow, Always };
+    struct Spec {
+        QAction* TEntityForm::*member;
+        const char* name;
+        const char16_t* caption;
+        QKeySequence shortcut;
+        Rule rule;
+        void (TEntityForm::*execute)();
+    };
+    const Spec specs[] = {
+        {&TEntityForm::actAdd, "actAdd", u"添加", QKeySequence(Qt::Key_Insert), Rule::Bound, &TEntityForm::AddEntity},
+        {&TEntityForm::actDel, "actDel", u"删除", QKeySequence(Qt::Key_Delete), Rule::FocusedRow,
+         &TEntityForm::DeleteSelected},
+        {&TEntityForm::actModify, "actModify", u"编辑", {}, Rule::FocusedRow, nullptr},
+        {&TEntityForm::actRefresh, "actRefresh", u"刷新", QKeySequence(Qt::Key_F5), Rule::Bound,
+         &TEntityForm::RefreshView},
+        {&TEntityForm::actCopyOneLevel, "actCopyOneLevel", u"复制", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
+         Rule::FocusedRow, nullptr},
+        {&TEntityForm::actCopyAllLevel, "actCopyAllLevel", u"复制(包括子项)",
+         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), Rule::FocusedRow, nullptr},
+        {&TEntityForm::actCopyOneLevelandPaste, "actCopyOneLevelandPaste", u"复制并追加", {}, Rule::FocusedRow, nullptr},
+        {&TEntityForm::actCopyAllLevelandPaste, "actCopyAllLevelandPaste", u"复制并追加(包括子项)", {}, Rule::FocusedRow,
+         nullptr},
+        {&TEntityForm::actCut, "actCut", u"剪切", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X), Rule::FocusedRow, nullptr},
+        {&TEntityForm::actPaste, "actPaste", u"粘贴", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), Rule::Bound, nullptr},
+        {&TEntityForm::actImportFromFile, "actImportFromFile", u"导入", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+         Rule::Bound, nullptr},
+        {&TEntityForm::actExporttoFile, "actExporttoFile", u"导出", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E),
+         Rule::FocusedRow, nullptr},
+        {&TEntityForm::actFilter, "actFilter", u"过滤", {}, Rule::Bound, nullptr},
+        {&TEntityForm::actSort, "actSort", u"排序", {}, Rule::Bound, nullptr},
+        {&TEntityForm::actClose, "actClose", u"关闭", {}, Rule::Always, nullptr},
+        {&TEntityForm::actHelp, "actHelp", u"帮助", QKeySequence(Qt::Key_F1), Rule::Always, &TEntityForm::actHelpExecute},
+    };
+    for (const Spec& s : specs) {
+        auto* action = new QAction(QString::fromUtf16(s.caption), this);
+        action->setObjectName(QString::fromLatin1(s.name));
+        action->setShortcut(s.shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+        this->*s.member = action;
+        if (s.execute) connect(action, &QAction::triggered, this, s.execute);
+        switch (s.rule) {
+        case Rule::Bound: updates_->add(action, [this] { return is_bound(); }); break;
+        case Rule::FocusedRow: updates_->add(action, [this] { return has_focused_row(); }); break;
+        case Rule::Always: break;
+        }
+    }
+    connect(actModify, &QAction::triggered, this, [this] {
+        OpenSidePane(lstEdit);
+        LoadEditPane();
+    });
+    // What the filter and sort panes hold is applied to the list's parameters by the panes
+    // themselves; the command shows the pane and reloads.
+    connect(actFilter, &QAction::triggered, this, [this] {
+        OpenSidePane(lstFilter);
+        RefreshView();
+    });
+    connect(actSort, &QAction::triggered, this, [this] {
+        OpenSidePane(lstSort);
+        RefreshView();
+    });
+    connect(actClose, &QAction::triggered, this, &QWidget::hide);
+}
+
+void TEntityForm::build_toolbar_and_menu() {
+    pm = new QMenu(this);
+    pm->setObjectName(QStringLiteral("pm"));
+    const std::vector<QAction*> menu = {actAdd, actDel, actModify, nullptr, actCopyOneLevel, actCopyAllLevel,
+                                        actCopyOneLevelandPaste, actCopyAllLevelandPaste, actCut, actPaste, nullptr,
+                                        actFilter, actSort, nullptr, actImportFromFile, actExporttoFile, nullptr,
+                                        actClose, nullptr, actRefresh};
+    for (QAction* a : menu) {
+        if (a)
+            pm->addAction(a);
+        else
+            pm->addSeparator();
+    }
+
+    const std::vector<QAction*> links = {actAdd,    actDel,    actModify,         nullptr,         actCopyOneLevel,
+                                         actCut,    actPaste,  nullptr,           actFilter,       actSort,
+                                         nullptr,   actImportFromFile, actExporttoFile, nullptr};
+    for (QAction* a : links) {
+        if (a)
+            ToolBar->addAction(a);
+        else
+            ToolBar->addSeparator();
+    }
+    // "帮助" and "关闭" sit at the right end.
+    auto* spacer = new QWidget(ToolBar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolBar->addWidget(spacer);
+    ToolBar->addAction(actHelp);
+    ToolBar->addAction(actClose);
+}
+
+void TEntityForm::AddToolButton(QAction* action) { ToolBar->insertAction(actClose, action); }
+
+void TEntityForm::AddMenuItem(QAction* action) { pm->addAction(action); }
+
+QAction* TEntityForm::action(const QString& name) const { return findChild<QAction*>(name, Qt::FindDirectChildrenOnly); }
+
+void TEntityForm::update_actions() { updates_->update_now(); }
+
+bool TEntityForm::has_focused_row() const { return lstView->focused_row() != nullptr; }
+
+void TEntityForm::RefreshIfBound() {
+    if (is_bound()) RefreshView();
+}
+
+void TEntityForm::RefreshView() {
+    grid_.LoadList(ObjectList.get(), *lstView);
+    GridRow* row = ModelApplication ? FindRowByID(ModelApplication->CurrentID) : nullptr;
+    if (!row && lstView->row_count() > 0) row = lstView->row(0);
+    if (row) lstView->set_focused_row(row);
+    update_actions();
+}
+
+void TEntityForm::SetParentObject(Entity entity) {
+    parent_object_ = std::move(entity);
+    RefreshView();
+}
+
+GridRow* TEntityForm::FindRowByID(const QString& text) const {
+    if (!ModelApplication || ModelApplication->CurrentType != kind_.kind) return nullptr;
+    for (int i = 0; i < lstView->row_count(); ++i) {
+        GridRow* row = lstView->row(i);
+        if (access_.identifier_of(row->object().get()).compare(text, Qt::CaseInsensitive) == 0) return row;
+    }
+    return nullptr;
+}
+
+void TEntityForm::AddEntity() {
+    Entity entity = access_.add_new(ObjectList.get());
+    access_.identifier().write(entity.get(), velmora::app::NewGuidText());
+    if (!kind_.link_property.isEmpty() && parent_object_) {
+        const auto& parent = kind_access(static_cast<TObjectType>(access_.parent_type()));
+        const int link = access_.property_index(kind_.link_property);
+        access_.properties()[static_cast<std::size_t>(link)].write(entity.get(), parent.identifier_of(parent_object_.get()));
+    }
+    GridRow* row = lstView->append_row();
+    grid_.LoadNode(entity.get(), row, *lstView);
+    lstView->set_focused_row(row);
+    update_actions();
+}
+
+void TEntityForm::DeleteSelected() {
+    if (!velmora::app::user_dialogs().ask_yes_no(this, QString::fromUtf16(u"你确定删除吗"),
+                                                 QString::fromUtf16(u"删除提示")))
+        return;
+    const QList<GridRow*> rows = lstView->selected_rows();
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        const Entity& entity = rows[i]->object();
+        access_.remove(ObjectList.get(), entity.get());
+        // The selection recorded for the main window must not name an entity that is gone.
+        if (ModelApplication && ModelApplication->CurrentObject == entity) ModelApplication->ClearCurrent();
+    }
+    lstView->set_editing_enabled(false);
+    lstView->delete_rows(rows);
+    lstView->set_editing_enabled(true);
+    update_actions();
+}
+
+void TEntityForm::SaveFocusedRow() {
+    if (GridRow* row = lstView->focused_row()) grid_.SaveNode(row, row->object().get(), *lstView);
+}
+
+TEntityForm* TEntityForm::child_form(TObjectType child) const {
+    for (const auto& [kind, form] : child_forms_)
+        if (kind == child) return form;
+    return nullptr;
+}
+
+void TEntityForm::ShowChildForm(const ChildCommand& command) {
+    GridRow* row = lstView->focused_row();
+    if (!row) return;
+    const Entity entity = row->object();
+    TEntityForm* child = child_form(command.child);
+    if (!child) {
+        child = new TEntityForm(command.child);
+        child_forms_.emplace_back(command.child, child);
+    }
+    if (HostPanel) {
+        HostPanel->embed(child);
+    } else {
+        // Without a host panel the child is a window of its own, freed with this form.
+        child->setParent(this, Qt::Window);
+        child->show();
+    }
+    child->HostPanel = HostPanel;
+    child->ObjectList = access_.child_list(entity.get(), command.child);
+    child->ModelApplication = ModelApplication;
+    child->SetParentObject(entity);
+}
+
+void TEntityForm::FocusedRowChanged(GridRow* row) {
+    if (!ModelApplication || !row) return;
+    const Entity& entity = row->object();
+    ModelApplication->SetCurrent(entity, access_.object_type_of(entity.get()), access_.identifier_of(entity.get()));
+    LoadEditPane();
+}
+
+void TEntityForm::SelectionChanged() {
+    for (LONG i = access_.count(selected_list_.get()) - 1; i >= 0; --i) access_.delete_at(selected_list_.get(), i);
+    for (GridRow* row : lstView->selected_rows()) access_.add(selected_list_.get(), row->object().get());
+}
+
+bool TEntityForm::side_pane_open() const { return Splitter->sizes().value(1) > 0; }
+
+QWidget* TEntityForm::front_pane() const { return pnlLeft->currentWidget(); }
+
+void TEntityForm::OpenSidePane(QWidget* pane) {
+    if (!side_pane_open()) {
+        const int total = std::max(Splitter->width(), side_pane_width_ * 2);
+        Splitter->setSizes({total - side_pane_width_, side_pane_width_});
+    }
+    pnlLeft->setCurrentWidget(pane);
+}
+
+void TEntityForm::BuildEditRows() {
+    lstEdit->clear_rows();
+    lstEdit->clear_columns();
+    lstEdit->add_column(QStringLiteral("colEditDisplayName"), 24, 60, Qt::AlignLeft, true, true, QString());
+    lstEdit->add_column(QStringLiteral("colEditValue"), 0, 120, Qt::AlignLeft, false, true, QString());
+    lstEdit->add_column(QStringLiteral("colEditPropertyName"), 24, 0, Qt::AlignLeft, true, false, QString());
+    lstEdit->add_column(QStringLiteral("colEditPropertyType"), 3, 0, Qt::AlignLeft, true, false, QString());
+    for (const PaneRow& r : kind_.rows) {
+        GridRow* row = lstEdit->append_row();
+        row->set_cell(kEditDisplayName, r.caption);
+        row->set_cell(kEditValue, empty_value(r.field_type));
+        row->set_cell_type(kEditValue, r.field_type);
+        row->set_cell(kEditPropertyName, r.property);
+        row->set_cell(kEditPropertyType, r.field_type);
+    }
+}
+
+void TEntityForm::LoadEditPane() {
+    GridRow* focused = lstView->focused_row();
+    if (!focused) return;
+    for (int i = 0; i < lstEdit->row_count(); ++i) {
+        GridRow* row = lstEdit->row(i);
+        const int p = access_.property_index(row->cell(kEditPropertyName).toString());
+        if (p >= 0)
+            row->set_cell(kEditValue, access_.properties()[static_cast<std::size_t>(p)].read(focused->object().get()));
+    }
+}
+
+void TEntityForm::lstEditEditing(GridRow* row, int column) {
+    if (column == kEditValue && row)
+        velmora::app::SetColumnEditor(*lstEdit, column, row->cell(kEditPropertyType).toInt());
+}
+
+void TEntityForm::lstEditEdited(GridRow*, int column) {
+    if (column != kEditValue) return;
+    velmora::app::SetColumnEditor(*lstEdit, column, 0);
+    StoreEditPane();
+    // The entity takes the pane's values at once, so a reload cannot lose them.
+    SaveFocusedRow();
+}
+
+void TEntityForm::StoreEditPane() {
+    GridRow* focused = lstView->focused_row();
+    if (!focused) return;
+    for (int i = 0; i < lstEdit->row_count(); ++i) {
+        GridRow* row = lstEdit->row(i);
+        const int column =
+            lstView->column_by_name(velmora::app::column_name(kind_.kind, row->cell(kEditPropertyName).toString()));
+        if (column >= 0) focused->set_cell(column, row->cell(kEditValue));
+    }
+}
+
+void TEntityForm::actHelpExecute() {
+    const QString page = QDir(velmora::app::data_dir()).absoluteFilePath(kind_.help_page);
+    if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+}  // namespace velmora::editors

@@ -1,0 +1,137 @@
+// The entity editor form: one design for all eleven kinds, driven by the kind's form and
+// grid descriptions. A grid of the bound list, a collapsible side pane with the edit, filter
+// and sort lists, the commands in a toolbar and a popup menu, and drill-down into child
+// lists through child forms shown over this one in the host panel.
+#pragma once
+
+#include <vector>
+
+#include <QWidget>
+
+#include "app/grid/entity_grid.h"
+#include "app/model_application.h"
+#include "editors/form_kinds.h"
+#include "platform/widgets/action_updates.h"
+#include "platform/widgets/host_panel.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+
+namespace velmora::editors {
+
+using velmora::app::Entity;
+using velmora::app::EntityList;
+using velmora::app::TModelApplication;
+using velmora::widgets::GridRow;
+using velmora::widgets::TreeListGrid;
+
+class TEntityForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TEntityForm(TObjectType kind, QWidget* parent = nullptr);
+    ~TEntityForm() override;
+
+    const FormKind& kind() const { return kind_; }
+
+    // Set by the creator.
+    EntityList ObjectList;
+    TModelApplication* ModelApplication = nullptr;
+    velmora::widgets::HostPanel* HostPanel = nullptr;
+
+    void RefreshIfBound();
+    void RefreshView();
+    // Child kinds: the entity that owns ObjectList; reloads the grid.
+    void SetParentObject(Entity entity);
+    const Entity& ParentObject() const { return parent_object_; }
+    // The row of the entity whose identifier equals text ignoring case, when the
+    // application's current kind is this form's; otherwise none.
+    GridRow* FindRowByID(const QString& text) const;
+
+    void AddEntity();
+    void DeleteSelected();
+    void SaveFocusedRow();
+    void ShowChildForm(const ChildCommand& command);
+
+    // The entities of the selected rows, in selection order.
+    const EntityList& SelectedList() const { return selected_list_; }
+    // Child forms made so far, by child command.
+    TEntityForm* child_form(TObjectType child) const;
+    bool side_pane_open() const;
+    QWidget* front_pane() const;
+    // Recomputes every action's enabled state (also done whenever the event loop idles).
+    void update_actions();
+    QAction* action(const QString& name) const;
+
+    TreeListGrid* lstView = nullptr;
+    TreeListGrid* lstEdit = nullptr;
+    TreeListGrid* lstFilter = nullptr;
+    TreeListGrid* lstSort = nullptr;
+    QSplitter* Splitter = nullptr;
+    QStackedWidget* pnlLeft = nullptr;
+    QToolBar* ToolBar = nullptr;
+    QMenu* pm = nullptr;
+
+    QAction* actAdd = nullptr;
+    QAction* actDel = nullptr;
+    QAction* actModify = nullptr;
+    QAction* actRefresh = nullptr;
+    QAction* actCopyOneLevel = nullptr;
+    QAction* actCopyAllLevel = nullptr;
+    QAction* actCopyOneLevelandPaste = nullptr;
+    QAction* actCopyAllLevelandPaste = nullptr;
+    QAction* actCut = nullptr;
+    QAction* actPaste = nullptr;
+    QAction* actImportFromFile = nullptr;
+    QAction* actExporttoFile = nullptr;
+    QAction* actFilter = nullptr;
+    QAction* actSort = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actHelp = nullptr;
+
+private:
+    void FormCreate();
+    void create_actions();
+    void build_toolbar_and_menu();
+    void AddToolButton(QAction* action);
+    void AddMenuItem(QAction* action);
+    void BuildEditRows();
+    void LoadEditPane();
+    void StoreEditPane();
+    void OpenSidePane(QWidget* pane);
+    void FocusedRowChanged(GridRow* row);
+    void SelectionChanged();
+    void lstEditEditing(GridRow* row, int column);
+    void lstEditEdited(GridRow* row, int column);
+    void actHelpExecute();
+
+    bool has_focused_row() const;
+    bool is_bound() const { return static_cast<bool>(ObjectList); }
+
+    const FormKind& kind_;
+    const velmora::app::KindAccess& access_;
+    const velmora::app::EntityGrid& grid_;
+    EntityList selected_list_;
+    Entity parent_object_;
+    std::vector<std::pair<TObjectType, TEntityForm*>> child_forms_;
+    velmora::widgets::ActionUpdates* updates_ = nullptr;
+    int side_pane_width_ = 217;
+};
+
+// TSys<Kind>Form: the editor form of each kind.
+template <TObjectType Kind>
+class TSysForm : public TEntityForm {
+public:
+    explicit TSysForm(QWidget* parent = nullptr) : TEntityForm(Kind, parent) {}
+};
+
+#define TABULON_KIND_BEGIN using TABULON_CAT3(TSys, TABULON_KIND, Form) = TSysForm<TABULON_CAT(dot_, TABULON_KIND)>;
+#define TABULON_PROPERTY(pos, name, type, caption, size)
+#define TABULON_PARENT(parent)
+#define TABULON_CHILD(child, dispid)
+#define TABULON_KIND_END
+#include "store/kinds/all.inc"
+
+}  // namespace velmora::editors

@@ -1,0 +1,145 @@
+#include "platform/widgets/cell_editors.h"
+
+#include <climits>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QSpinBox>
+
+#include "platform/widgets/tree_list_grid.h"
+
+namespace velmora::widgets {
+
+ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), line_(new QLineEdit(this)), button_(new QToolButton(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(line_, 1);
+    layout->addWidget(button_);
+    line_->setFrame(false);
+    line_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    button_->setText(QStringLiteral("..."));
+    button_->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(line_);
+    setAutoFillBackground(true);
+    connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) { value_ = text; });
+    connect(button_, &QToolButton::clicked, this, &ButtonEdit::button_clicked);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && isAncestorOf(old) && now && !isAncestorOf(now) && !QApplication::activeModalWidget())
+            emit focus_left();
+    });
+}
+
+void ButtonEdit::set_value(const QString& text) {
+    value_ = text;
+    line_->setText(text);
+}
+
+CellEditorDelegate::CellEditorDelegate(TreeListGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const {
+    auto* row = static_cast<GridRow*>(grid_->itemFromIndex(index));
+    const int column = index.column();
+    emit grid_->editing(row, column);
+    if (column < 0 || column >= grid_->column_count() || grid_->column(column).read_only) return nullptr;
+    const int code = grid_->effective_type(row, column);
+    QWidget* editor = create_for_type(parent, code, grid_->column(column).choices);
+    if (!editor && code != field_type::kBoolean) editor = QStyledItemDelegate::createEditor(parent, option, index);
+    open_editor_ = editor;
+    return editor;
+}
+
+QWidget* CellEditorDelegate::create_for_type(QWidget* parent, int code, const QStringList& choices) const {
+    if (!choices.isEmpty()) {
+        auto* box = new QComboBox(parent);
+        box->setEditable(false);
+        box->addItems(choices);
+        return box;
+    }
+    if (field_type::is_text(code)) {
+        auto* edit = new ButtonEdit(parent);
+        connect(edit, &ButtonEdit::button_clicked, this, [this, edit] { run_text_button(edit); });
+        connect(edit, &ButtonEdit::focus_left, this, [this, edit] {
+            emit const_cast<CellEditorDelegate*>(this)->commitData(edit);
+            emit const_cast<CellEditorDelegate*>(this)->closeEditor(edit, QAbstractItemDelegate::NoHint);
+        });
+        return edit;
+    }
+    if (field_type::is_integer(code)) {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(INT_MIN, INT_MAX);
+        spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return spin;
+    }
+    if (field_type::is_decimal(code)) {
+        auto* spin = new QDoubleSpinBox(parent);
+        spin->setRange(-1e15, 1e15);
+        spin->setDecimals(4);
+        spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        return spin;
+    }
+    switch (code) {
+    case field_type::kDate: {
+        auto* edit = new QDateEdit(parent);
+        edit->setCalendarPopup(true);
+        return edit;
+    }
+    case field_type::kTime:
+        return new QTimeEdit(parent);
+    case field_type::kDateTime: {
+        auto* edit = new QDateTimeEdit(parent);
+        edit->setCalendarPopup(true);
+        return edit;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void CellEditorDelegate::run_text_button(ButtonEdit* editor) const {
+    const auto& handler = grid_->text_button_handler();
+    if (!handler) return;
+    if (std::optional<QString> text = handler(editor->value(), editor)) editor->set_value(*text);
+    editor->line()->setFocus();
+}
+
+void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto* e = qobject_cast<ButtonEdit*>(editor))
+        e->set_value(value.toString());
+    else if (auto* s = qobject_cast<QSpinBox*>(editor))
+        s->setValue(value.toInt());
+    else if (auto* d = qobject_cast<QDoubleSpinBox*>(editor))
+        d->setValue(value.toDouble());
+    else if (auto* c = qobject_cast<QComboBox*>(editor))
+        c->setCurrentIndex(c->findText(value.toString()));
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* e = qobject_cast<ButtonEdit*>(editor))
+        model->setData(index, e->value(), Qt::EditRole);
+    else if (auto* s = qobject_cast<QSpinBox*>(editor)) {
+        s->interpretText();
+        model->setData(index, s->value(), Qt::EditRole);
+    } else if (auto* d = qobject_cast<QDoubleSpinBox*>(editor)) {
+        d->interpretText();
+        model->setData(index, d->value(), Qt::EditRole);
+    } else if (auto* c = qobject_cast<QComboBox*>(editor))
+        model->setData(index, c->currentText(), Qt::EditRole);
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void CellEditorDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (open_editor_ == editor) open_editor_ = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+}  // namespace velmora::widgets

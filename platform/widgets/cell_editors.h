@@ -1,0 +1,56 @@
+// The in-place editors of the tree-list grid, chosen per cell from a field type code.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace velmora::widgets {
+
+class TreeListGrid;
+
+// A text editor with a "..." button. It keeps the whole text, line breaks included, even
+// though the line shows it on one line.
+class ButtonEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit ButtonEdit(QWidget* parent = nullptr);
+    QString value() const { return value_; }
+    void set_value(const QString& text);
+    QLineEdit* line() const { return line_; }
+    QToolButton* button() const { return button_; }
+
+signals:
+    void button_clicked();
+    // Focus left the editor for somewhere outside it: the edit is over.
+    void focus_left();
+
+private:
+    QString value_;
+    QLineEdit* line_;
+    QToolButton* button_;
+};
+
+class CellEditorDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CellEditorDelegate(TreeListGrid* grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+    QWidget* open_editor() const { return open_editor_; }
+
+private:
+    QWidget* create_for_type(QWidget* parent, int code, const QStringList& choices) const;
+    void run_text_button(ButtonEdit* editor) const;
+
+    TreeListGrid* grid_;
+    mutable QPointer<QWidget> open_editor_;
+};
+
+}  // namespace velmora::widgets

@@ -1,0 +1,245 @@
+#include "platform/widgets/tree_list_grid.h"
+
+#include <QHeaderView>
+
+#include "platform/widgets/cell_editors.h"
+
+namespace velmora::widgets {
+
+namespace field_type {
+bool is_text(int code) { return code == kString || code == kMemo || code == kWideString; }
+bool is_integer(int code) { return code == kSmallint || code == kInteger || code == kWord || code == kAutoInc; }
+bool is_decimal(int code) { return code == kFloat || code == kCurrency || code == kBCD; }
+}  // namespace field_type
+
+namespace {
+QString folded(const QString& name) { return name.toCaseFolded(); }
+}  // namespace
+
+GridRow::GridRow(int columns) : QTreeWidgetItem(UserType), cells_(static_cast<std::size_t>(columns)) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
+}
+
+QVariant GridRow::cell(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= cells_.size()) return {};
+    return cells_[static_cast<std::size_t>(column)];
+}
+
+void GridRow::set_cell(int column, QVariant value) {
+    if (column < 0) return;
+    const auto c = static_cast<std::size_t>(column);
+    if (c >= cells_.size()) cells_.resize(c + 1);
+    cells_[c] = std::move(value);
+    if (treeWidget()) emitDataChanged();
+}
+
+void GridRow::set_cell_type(int column, int code) {
+    if (column < 0) return;
+    const auto c = static_cast<std::size_t>(column);
+    if (c >= cell_types_.size()) cell_types_.resize(c + 1, 0);
+    cell_types_[c] = code;
+}
+
+int GridRow::cell_type(int column) const {
+    if (column < 0 || static_cast<std::size_t>(column) >= cell_types_.size()) return 0;
+    return cell_types_[static_cast<std::size_t>(column)];
+}
+
+TreeListGrid* GridRow::grid() const { return static_cast<TreeListGrid*>(treeWidget()); }
+
+QVariant GridRow::data(int column, int role) const {
+    const TreeListGrid* g = grid();
+    const int type = g ? g->effective_type(this, column) : 0;
+    switch (role) {
+    case Qt::DisplayRole:
+        if (type == field_type::kBoolean) return {};
+        return cell(column);
+    case Qt::EditRole:
+        return cell(column);
+    case Qt::CheckStateRole:
+        if (type != field_type::kBoolean) return {};
+        return cell(column).toBool() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (field_type::is_integer(type) || field_type::is_decimal(type))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        if (type == field_type::kBoolean) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+void GridRow::setData(int column, int role, const QVariant& value) {
+    if (role == Qt::CheckStateRole)
+        set_cell(column, value.toInt() == Qt::Checked);
+    else if (role == Qt::EditRole || role == Qt::DisplayRole)
+        set_cell(column, value);
+    else
+        return;
+    if (TreeListGrid* g = grid()) g->report_edit(this, column);
+}
+
+TreeListGrid::TreeListGrid(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(0);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    delegate_ = new CellEditorDelegate(this);
+    setItemDelegate(delegate_);
+    set_editing_enabled(true);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { on_current_changed(current); });
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { on_selection_changed(); });
+}
+
+TreeListGrid::~TreeListGrid() = default;
+
+void TreeListGrid::clear_columns() {
+    begin_update();
+    columns_.clear();
+    column_index_.clear();
+    setColumnCount(0);
+    end_update();
+}
+
+int TreeListGrid::add_column(const QString& name, int code, int width, Qt::Alignment caption_alignment,
+                             bool read_only, bool visible, const QString& caption) {
+    const int index = column_count();
+    GridColumn c;
+    c.name = name;
+    c.field_type = code;
+    c.read_only = read_only;
+    c.caption_alignment = caption_alignment;
+    columns_.push_back(std::move(c));
+    column_index_.insert(folded(name), index);
+    setColumnCount(index + 1);
+    QTreeWidgetItem* h = headerItem();
+    h->setText(index, caption);
+    h->setTextAlignment(index, caption_alignment | Qt::AlignVCenter);
+    if (width > 0) setColumnWidth(index, width);
+    setColumnHidden(index, !visible);
+    return index;
+}
+
+int TreeListGrid::column_by_name(const QString& name) const { return column_index_.value(folded(name), -1); }
+
+void TreeListGrid::set_column_field_type(int column, int code) {
+    columns_.at(static_cast<std::size_t>(column)).field_type = code;
+    viewport()->update();
+}
+
+void TreeListGrid::set_column_read_only(int column, bool read_only) {
+    columns_.at(static_cast<std::size_t>(column)).read_only = read_only;
+}
+
+void TreeListGrid::set_column_choices(int column, QStringList choices) {
+    columns_.at(static_cast<std::size_t>(column)).choices = std::move(choices);
+}
+
+int TreeListGrid::effective_type(const GridRow* row, int column) const {
+    if (row) {
+        if (int own = row->cell_type(column)) return own;
+    }
+    if (column < 0 || column >= column_count()) return 0;
+    return columns_[static_cast<std::size_t>(column)].field_type;
+}
+
+int TreeListGrid::add_band(const QString& caption) {
+    bands_.append(caption);
+    return static_cast<int>(bands_.size()) - 1;
+}
+
+GridRow* TreeListGrid::row(int index) const { return static_cast<GridRow*>(topLevelItem(index)); }
+
+int TreeListGrid::index_of(const GridRow* r) const {
+    return indexOfTopLevelItem(const_cast<GridRow*>(r));
+}
+
+GridRow* TreeListGrid::append_row() {
+    auto* r = new GridRow(column_count());
+    addTopLevelItem(r);
+    return r;
+}
+
+void TreeListGrid::append_rows(const QList<QTreeWidgetItem*>& rows) { addTopLevelItems(rows); }
+
+void TreeListGrid::clear_rows() {
+    begin_update();
+    clear();
+    end_update();
+}
+
+void TreeListGrid::delete_rows(const QList<GridRow*>& rows) {
+    begin_update();
+    for (GridRow* r : rows) delete r;
+    end_update();
+}
+
+GridRow* TreeListGrid::focused_row() const { return static_cast<GridRow*>(currentItem()); }
+
+void TreeListGrid::set_focused_row(GridRow* r) {
+    if (r)
+        setCurrentItem(r, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        setCurrentItem(nullptr);
+}
+
+QList<GridRow*> TreeListGrid::selected_rows() const {
+    QList<GridRow*> rows;
+    for (QTreeWidgetItem* item : selectedItems()) rows.append(static_cast<GridRow*>(item));
+    return rows;
+}
+
+void TreeListGrid::begin_update() {
+    if (update_depth_++ > 0) return;
+    focus_before_update_ = currentItem();
+    focus_signal_pending_ = false;
+    selection_changed_in_update_ = false;
+    setUpdatesEnabled(false);
+}
+
+void TreeListGrid::end_update() {
+    if (update_depth_ == 0 || --update_depth_ > 0) return;
+    setUpdatesEnabled(true);
+    if (focus_signal_pending_ && currentItem() != focus_before_update_) emit focused_row_changed(focused_row());
+    if (selection_changed_in_update_) emit selection_changed();
+    focus_before_update_ = nullptr;
+}
+
+void TreeListGrid::set_editing_enabled(bool enabled) {
+    editing_enabled_ = enabled;
+    setEditTriggers(enabled ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void TreeListGrid::edit_cell(GridRow* r, int column) {
+    if (!r || column < 0) return;
+    setCurrentItem(r, column);
+    editItem(r, column);
+}
+
+QWidget* TreeListGrid::active_editor() const { return delegate_->open_editor(); }
+
+void TreeListGrid::report_edit(GridRow* r, int column) { emit edited(r, column); }
+
+void TreeListGrid::on_current_changed(QTreeWidgetItem* current) {
+    if (updating()) {
+        focus_signal_pending_ = true;
+        return;
+    }
+    emit focused_row_changed(static_cast<GridRow*>(current));
+}
+
+void TreeListGrid::on_selection_changed() {
+    if (updating()) {
+        selection_changed_in_update_ = true;
+        return;
+    }
+    emit selection_changed();
+}
+
+}  // namespace velmora::widgets

@@ -1,0 +1,168 @@
+// The tree-list grid: a QTreeWidget whose columns are made at run time and found by name,
+// whose cells hold typed values (or Null, an invalid QVariant), each column editing its
+// cells with an in-place editor chosen from a field type code, with multi-select, a
+// focused row, and signals when an edit starts and when one has been committed.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <QHash>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include "platform/com/comptr.h"
+
+namespace velmora::widgets {
+
+class TreeListGrid;
+class CellEditorDelegate;
+
+// Field type codes that choose a cell's editor and display.
+namespace field_type {
+inline constexpr int kUnknown = 0;
+inline constexpr int kString = 1;
+inline constexpr int kSmallint = 2;
+inline constexpr int kInteger = 3;
+inline constexpr int kWord = 4;
+inline constexpr int kBoolean = 5;
+inline constexpr int kFloat = 6;
+inline constexpr int kCurrency = 7;
+inline constexpr int kBCD = 8;
+inline constexpr int kDate = 9;
+inline constexpr int kTime = 10;
+inline constexpr int kDateTime = 11;
+inline constexpr int kAutoInc = 14;
+inline constexpr int kMemo = 16;
+inline constexpr int kWideString = 24;
+
+bool is_text(int code);
+bool is_integer(int code);
+bool is_decimal(int code);
+}  // namespace field_type
+
+// One row: a value per column and, once bound, a counted reference to the object it shows,
+// so the object stays reachable for as long as the row exists.
+class GridRow : public QTreeWidgetItem {
+public:
+    explicit GridRow(int columns = 0);
+
+    // Null (an invalid QVariant) outside the stored columns.
+    QVariant cell(int column) const;
+    // Sets a value without counting as a user edit.
+    void set_cell(int column, QVariant value);
+
+    // A field type code for this row's cell alone, overriding the column's (0: none).
+    void set_cell_type(int column, int code);
+    int cell_type(int column) const;
+
+    const velmora::com::ComPtr<IDispatch>& object() const { return object_; }
+    void bind(velmora::com::ComPtr<IDispatch> object) { object_ = std::move(object); }
+
+    TreeListGrid* grid() const;
+
+    QVariant data(int column, int role) const override;
+    // Called by the view when the user commits a value: stores it and reports the edit.
+    void setData(int column, int role, const QVariant& value) override;
+
+private:
+    std::vector<QVariant> cells_;
+    std::vector<int> cell_types_;
+    velmora::com::ComPtr<IDispatch> object_;
+};
+
+struct GridColumn {
+    QString name;
+    int field_type = 0;
+    bool read_only = false;
+    QStringList choices;  // a fixed drop-down list when not empty
+    Qt::Alignment caption_alignment = Qt::AlignLeft;
+};
+
+class TreeListGrid : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TreeListGrid(QWidget* parent = nullptr);
+    ~TreeListGrid() override;
+
+    // Columns.
+    void clear_columns();
+    int add_column(const QString& name, int field_type, int width, Qt::Alignment caption_alignment,
+                   bool read_only, bool visible, const QString& caption);
+    int column_count() const { return static_cast<int>(columns_.size()); }
+    // The column whose name equals name ignoring letter case, or -1.
+    int column_by_name(const QString& name) const;
+    const GridColumn& column(int index) const { return columns_.at(static_cast<std::size_t>(index)); }
+    void set_column_field_type(int column, int code);
+    void set_column_read_only(int column, bool read_only);
+    void set_column_choices(int column, QStringList choices);
+    // The code that chooses the editor of one cell: the row's own, else the column's.
+    int effective_type(const GridRow* row, int column) const;
+
+    // Bands only group columns under a caption; the grid keeps them for its callers.
+    void clear_bands() { bands_.clear(); }
+    int add_band(const QString& caption);
+    const QStringList& bands() const { return bands_; }
+
+    // Rows.
+    int row_count() const { return topLevelItemCount(); }
+    GridRow* row(int index) const;
+    int index_of(const GridRow* row) const;
+    GridRow* append_row();
+    // Adds rows made apart from the grid in one step; the grid takes them over.
+    void append_rows(const QList<QTreeWidgetItem*>& rows);
+    void clear_rows();
+    void delete_rows(const QList<GridRow*>& rows);
+
+    GridRow* focused_row() const;
+    void set_focused_row(GridRow* row);
+    // The selected rows in the order they were selected.
+    QList<GridRow*> selected_rows() const;
+
+    // Repainting and the focus and selection signals wait for the outermost end_update;
+    // it reports a focus or selection that changed meanwhile once.
+    void begin_update();
+    void end_update();
+    bool updating() const { return update_depth_ > 0; }
+
+    void set_editing_enabled(bool enabled);
+    bool editing_enabled() const { return editing_enabled_; }
+
+    // What the "..." button of a text cell does: the new text, or nothing to keep the old.
+    using TextButtonHandler = std::function<std::optional<QString>(const QString& text, QWidget* editor)>;
+    void set_text_button_handler(TextButtonHandler handler) { text_button_handler_ = std::move(handler); }
+    const TextButtonHandler& text_button_handler() const { return text_button_handler_; }
+
+    // Opens the in-place editor of a cell, as a double click would.
+    void edit_cell(GridRow* row, int column);
+    // The open in-place editor, if any.
+    QWidget* active_editor() const;
+
+signals:
+    // An edit of a cell is about to start; handlers may still change the cell's editor.
+    void editing(velmora::widgets::GridRow* row, int column);
+    // The user committed a value into a cell.
+    void edited(velmora::widgets::GridRow* row, int column);
+    void focused_row_changed(velmora::widgets::GridRow* row);
+    void selection_changed();
+
+private:
+    friend class GridRow;
+    void report_edit(GridRow* row, int column);
+    void on_current_changed(QTreeWidgetItem* current);
+    void on_selection_changed();
+
+    std::vector<GridColumn> columns_;
+    QHash<QString, int> column_index_;  // folded name -> column
+    QStringList bands_;
+    int update_depth_ = 0;
+    QTreeWidgetItem* focus_before_update_ = nullptr;
+    bool selection_changed_in_update_ = false;
+    bool focus_signal_pending_ = false;
+    bool editing_enabled_ = true;
+    TextButtonHandler text_button_handler_;
+    CellEditorDelegate* delegate_ = nullptr;
+};
+
+}  // namespace velmora::widgets
