@@ -1,0 +1,74 @@
+// Support for the tests of the program's forms: the data store and the storage component
+// registered in a temporary registry, scripted answers to the program's questions, and a
+// few entities made through the data store's interfaces.
+#pragma once
+
+#include <deque>
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+#include "app/kinds/kind_access.h"
+#include "app/model_application.h"
+#include "app/user_dialogs.h"
+#include "tests/support/component_test.h"
+
+namespace velmora::testing {
+
+using velmora::app::Entity;
+using velmora::app::EntityList;
+using velmora::app::kind_access;
+
+// Answers questions from a script (Yes when it runs out) and records what was asked and
+// which errors were shown.
+class ScriptedDialogs final : public velmora::app::UserDialogs {
+public:
+    ScriptedDialogs() { velmora::app::set_user_dialogs(this); }
+    ~ScriptedDialogs() override { velmora::app::set_user_dialogs(nullptr); }
+    bool ask_yes_no(QWidget*, const QString& text, const QString& caption) override {
+        asked.append(caption + QLatin1Char('|') + text);
+        if (answers.empty()) return true;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void show_error(QWidget*, const QString& text, const QString& caption) override {
+        errors.append(caption + QLatin1Char('|') + text);
+    }
+    std::deque<bool> answers;
+    QStringList asked;
+    QStringList errors;
+};
+
+class GuiTest : public ComponentTest {
+protected:
+    static void SetUpTestSuite() { register_libraries({TABULON_LIBRARY, STORAGE_LIBRARY}); }
+
+    // A property of an entity by name.
+    static QVariant get(const Entity& e, TObjectType kind, const char* property) {
+        const auto& k = kind_access(kind);
+        return k.properties()[static_cast<std::size_t>(k.property_index(QString::fromLatin1(property)))].read(e.get());
+    }
+    static void set(const Entity& e, TObjectType kind, const char* property, const QVariant& value) {
+        const auto& k = kind_access(kind);
+        k.properties()[static_cast<std::size_t>(k.property_index(QString::fromLatin1(property)))].write(e.get(), value);
+    }
+    // A new entity at the end of the list with identifier id and the given name property.
+    static Entity add(const EntityList& list, TObjectType kind, const QString& id, const char* name_property = nullptr,
+                      const QString& name = {}) {
+        Entity e = kind_access(kind).add_new(list.get());
+        set(e, kind, kind_access(kind).identifier().name.toLatin1().constData(), id);
+        if (name_property) set(e, kind, name_property, name);
+        return e;
+    }
+    static EntityList models(velmora::app::TModelApplication& app) {
+        ComPtr<ISysModelList> list;
+        velmora::com::check(app.DataManager->get_SysModelList(list.out()));
+        return EntityList(list.get());
+    }
+
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace velmora::testing
