@@ -127,7 +127,7 @@ public:
     explicit TSysForm(QWidget* parent = nullptr) : TEntityForm(Kind, parent) {}
 };
 
-#define TABULON_KIND_BEGIN using TABULON_CAT3(TSys, TABULON_KIND, Form) = TSysForm<TABULON_CAT(dot_, TABULON_KIND)>;
+#define TABULON_KIND_BEGIN using TABULON_CAT3(T, TABULON_KIND, Form) = TSysForm<TABULON_CAT(dot_, TABULON_KIND)>;
 #define TABULON_PROPERTY(pos, name, type, caption, size)
 #define TABULON_PARENT(parent)
 #define TABULON_CHILD(child, dispid)

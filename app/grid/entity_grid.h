@@ -56,7 +56,7 @@ struct TSysGrid {
     }
 };
 
-#define TABULON_KIND_BEGIN using TABULON_CAT3(TSys, TABULON_KIND, Grid) = TSysGrid<TABULON_CAT(dot_, TABULON_KIND)>;
+#define TABULON_KIND_BEGIN using TABULON_CAT3(T, TABULON_KIND, Grid) = TSysGrid<TABULON_CAT(dot_, TABULON_KIND)>;
 #define TABULON_PROPERTY(pos, name, type, caption, size)
 #define TABULON_PARENT(parent)
 #define TABULON_CHILD(child, dispid)

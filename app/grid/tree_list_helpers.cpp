@@ -24,7 +24,9 @@ void SetColumnEditor(TreeListGrid& tree, int column, int field_type) { tree.set_
 
 void InstallTextButton(TreeListGrid& tree) {
     tree.set_text_button_handler([](const QString& text, QWidget* editor) -> std::optional<QString> {
-        return TDlgTextEdit::Execute(text, editor);
+        // The dialog belongs to the editor's window, not to the editor, which the view may
+        // delete at any time.
+        return TDlgTextEdit::Execute(text, editor ? editor->window() : nullptr);
     });
 }
 

@@ -27,7 +27,8 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), line_(new QLineEdit(t
     connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) { value_ = text; });
     connect(button_, &QToolButton::clicked, this, &ButtonEdit::button_clicked);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && isAncestorOf(old) && now && !isAncestorOf(now) && !QApplication::activeModalWidget())
+        if (!running_button_ && old && isAncestorOf(old) && now && !isAncestorOf(now) &&
+            !QApplication::activeModalWidget())
             emit focus_left();
     });
 }
@@ -63,6 +64,7 @@ QWidget* CellEditorDelegate::create_for_type(QWidget* parent, int code, const QS
         auto* edit = new ButtonEdit(parent);
         connect(edit, &ButtonEdit::button_clicked, this, [this, edit] { run_text_button(edit); });
         connect(edit, &ButtonEdit::focus_left, this, [this, edit] {
+            if (open_editor_ != edit || !edit->isVisible()) return;  // the view is closing it already
             emit const_cast<CellEditorDelegate*>(this)->commitData(edit);
             emit const_cast<CellEditorDelegate*>(this)->closeEditor(edit, QAbstractItemDelegate::NoHint);
         });
@@ -104,7 +106,10 @@ QWidget* CellEditorDelegate::create_for_type(QWidget* parent, int code, const QS
 void CellEditorDelegate::run_text_button(ButtonEdit* editor) const {
     const auto& handler = grid_->text_button_handler();
     if (!handler) return;
-    if (std::optional<QString> text = handler(editor->value(), editor)) editor->set_value(*text);
+    editor->set_running_button(true);
+    std::optional<QString> text = handler(editor->value(), editor);
+    editor->set_running_button(false);
+    if (text) editor->set_value(*text);
     editor->line()->setFocus();
 }
 

@@ -20,6 +20,8 @@ public:
     void set_value(const QString& text);
     QLineEdit* line() const { return line_; }
     QToolButton* button() const { return button_; }
+    // While the button's handler runs (a modal dialog, say), focus leaving does not end the edit.
+    void set_running_button(bool running) { running_button_ = running; }
 
 signals:
     void button_clicked();
@@ -28,6 +30,7 @@ signals:
 
 private:
     QString value_;
+    bool running_button_ = false;
     QLineEdit* line_;
     QToolButton* button_;
 };

@@ -1,0 +1,414 @@
+// The entity editor forms driven with real mouse and key events.
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/dialogs/dlg_text_edit.h"
+#include "app/dialogs/small_helpers.h"
+#include "editors/entity_form.h"
+#include "platform/com/variant.h"
+#include "platform/widgets/cell_editors.h"
+#include "tests/gui/gui_test.h"
+
+namespace velmora::testing {
+namespace {
+
+using velmora::editors::TEntityForm;
+using velmora::editors::TSysModelForm;
+using velmora::widgets::GridRow;
+using velmora::widgets::HostPanel;
+using velmora::widgets::TreeListGrid;
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList c;
+    for (QAction* a : actions)
+        if (!a->isSeparator() && !a->text().isEmpty()) c.append(a->text());
+    return c;
+}
+
+QStringList utf16_list(std::initializer_list<const char16_t*> texts) {
+    QStringList l;
+    for (const char16_t* t : texts) l.append(QString::fromUtf16(t));
+    return l;
+}
+
+class EntityFormTest : public GuiTest {
+protected:
+    void SetUp() override {
+        host.resize(1000, 700);
+        host.show();
+        host.embed(&form);
+        QApplication::setActiveWindow(&host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        list = models(app);
+    }
+    void bind() {
+        form.ObjectList = list;
+        form.ModelApplication = &app;
+        form.HostPanel = &host;
+        form.RefreshIfBound();
+    }
+    Entity add_model(const char* id, const char* name) {
+        return add(list, dot_SysModel, QString::fromLatin1(id), "SysModelName", QString::fromLatin1(name));
+    }
+    static Entity add_object(const Entity& model, const char* name) {
+        const EntityList objects = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+        Entity o = add(objects, dot_SysObject, velmora::app::NewGuidText(), "ObjectName", QString::fromLatin1(name));
+        set(o, dot_SysObject, "SysModelID", get(model, dot_SysModel, "SysModelID"));
+        return o;
+    }
+    static QPoint cell_center(TreeListGrid* grid, GridRow* row, int column) {
+        return grid->visualItemRect(row).topLeft() +
+               QPoint(grid->columnViewportPosition(column) + grid->columnWidth(column) / 2,
+                      grid->visualItemRect(row).height() / 2);
+    }
+    static void click_row(TreeListGrid* grid, int index, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell_center(grid, grid->row(index), 0));
+    }
+    // Clicks the cell: a click on the selected row opens its editor after the double-click
+    // interval; on another row, F2 opens it.
+    static void open_cell(TreeListGrid* grid, GridRow* row, int column) {
+        const bool selected = row->isSelected();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell_center(grid, row, column));
+        if (selected && QTest::qWaitFor([grid] { return grid->active_editor() != nullptr; },
+                                        QApplication::doubleClickInterval() * 3))
+            return;
+        QTest::keyClick(grid, Qt::Key_F2);
+    }
+    // Opens the cell's editor, types text over it and commits with Enter.
+    static void type_into(TreeListGrid* grid, GridRow* row, int column, const QString& text) {
+        open_cell(grid, row, column);
+        QWidget* editor = grid->active_editor();
+        ASSERT_NE(editor, nullptr);
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_TRUE(target && (target == editor || editor->isAncestorOf(target)));
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        // Key events carrying the text, so that any script can be typed.
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the editor from its queue
+    }
+    QString cell(TEntityForm& f, int row, const char* property) const {
+        const int c = f.lstView->column_by_name(QStringLiteral("col") + f.kind().name + QLatin1String(property));
+        return f.lstView->row(row)->cell(c).toString();
+    }
+    int column(TEntityForm& f, const char* property) const {
+        return f.lstView->column_by_name(QStringLiteral("col") + f.kind().name + QLatin1String(property));
+    }
+
+    velmora::app::TModelApplication app;
+    HostPanel host;
+    TSysModelForm form;
+    EntityList list;
+};
+
+TEST_F(EntityFormTest, CommandsAreLaidOutAndEnabledByBindingAndFocus) {
+    EXPECT_FALSE(form.side_pane_open());
+    EXPECT_EQ(form.front_pane(), form.lstEdit);
+    EXPECT_EQ(form.lstView->row_count(), 0);
+    EXPECT_EQ(captions(form.ToolBar->actions()),
+              utf16_list({u"添加", u"删除", u"编辑", u"复制", u"剪切", u"粘贴", u"过滤", u"排序", u"导入", u"导出",
+                          u"帮助", u"刷新", u"关系", u"对象", u"关闭"}));
+    EXPECT_EQ(captions(form.pm->actions()),
+              utf16_list({u"添加", u"删除", u"编辑", u"复制", u"复制(包括子项)", u"复制并追加",
+                          u"复制并追加(包括子项)", u"剪切", u"粘贴", u"过滤", u"排序", u"导入", u"导出", u"关闭",
+                          u"刷新", u"关系", u"对象"}));
+    EXPECT_EQ(form.actAdd->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_EQ(form.actCopyAllLevel->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+B")));
+    EXPECT_TRUE(form.lstView->isColumnHidden(column(form, "StateID")));
+
+    const std::vector<QAction*> bound = {form.actAdd, form.actRefresh, form.actPaste, form.actImportFromFile,
+                                         form.actFilter, form.actSort};
+    const std::vector<QAction*> rows = {form.actDel, form.actModify, form.actCopyOneLevel, form.actCut,
+                                        form.actExporttoFile, form.action(QStringLiteral("actShowSysObject")),
+                                        form.action(QStringLiteral("actShowSysForeign"))};
+    auto expect = [&](const std::vector<QAction*>& actions, bool enabled, const char* when) {
+        for (QAction* a : actions) EXPECT_EQ(a->isEnabled(), enabled) << a->objectName().toStdString() << " " << when;
+    };
+    form.update_actions();
+    expect(bound, false, "before binding");
+    expect(rows, false, "before binding");
+    EXPECT_TRUE(form.actClose->isEnabled() && form.actHelp->isEnabled());
+
+    bind();
+    expect(bound, true, "bound to an empty list");
+    expect(rows, false, "bound to an empty list");
+
+    add_model("{M1}", "one");
+    QTest::keyClick(form.lstView, Qt::Key_F5);
+    ASSERT_EQ(form.lstView->row_count(), 1);
+    QTest::qWait(1);  // the idle pass
+    expect(rows, true, "with a focused row");
+}
+
+TEST_F(EntityFormTest, RefreshFocusesTheCurrentIdInAnyCaseOnlyForItsOwnKind) {
+    add_model("{AA-1}", "a");
+    add_model("{BB-2}", "b");
+    add_model("{CC-3}", "c");
+    app.SetCurrent(nullptr, dot_SysModel, QStringLiteral("{bb-2}"));
+    bind();
+    EXPECT_EQ(form.lstView->focused_row(), form.lstView->row(1));
+    EXPECT_EQ(app.CurrentID, QStringLiteral("{BB-2}")) << "focusing writes the selection";
+    EXPECT_EQ(app.CurrentObject, form.lstView->row(1)->object());
+
+    app.SetCurrent(nullptr, dot_SysObject, QStringLiteral("{CC-3}"));
+    form.RefreshView();
+    EXPECT_EQ(form.lstView->focused_row(), form.lstView->row(0)) << "another kind's identifier focuses the first row";
+}
+
+TEST_F(EntityFormTest, InsertAppendsANewEntityAtTheEndWhateverTheFilter) {
+    const Entity model = add_model("{M1}", "m");
+    add_object(model, "a");
+    add_object(model, "b");
+    velmora::editors::TSysObjectForm objects;
+    host.embed(&objects);
+    objects.ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+    objects.ModelApplication = &app;
+    ComPtr<IFilterParams> filter;
+    ASSERT_EQ(kind_access(dot_SysObject).filter_params(objects.ObjectList.get())->New(filter.out()), S_OK);
+    filter->put_Ident(dpt_SysObjectObjectName);
+    filter->put_Operation(foEqual);
+    filter->put_DataValue(velmora::com::Variant::from_text(u"b"));
+    objects.SetParentObject(model);
+    ASSERT_EQ(objects.lstView->row_count(), 1);
+
+    objects.lstView->setFocus();
+    QTest::keyClick(objects.lstView, Qt::Key_Insert);
+    ASSERT_EQ(objects.lstView->row_count(), 2);
+    GridRow* added = objects.lstView->row(1);
+    EXPECT_EQ(objects.lstView->focused_row(), added);
+    const QString id = cell(objects, 1, "SysObjectID");
+    EXPECT_EQ(id.size(), 38);
+    EXPECT_EQ(cell(objects, 1, "SysModelID"), QStringLiteral("{M1}"));
+    EXPECT_EQ(app.CurrentType, dot_SysObject);
+    EXPECT_EQ(app.CurrentID, id);
+    EXPECT_EQ(kind_access(dot_SysObject).count(objects.ObjectList.get()), 3);
+
+    objects.RefreshView();
+    EXPECT_EQ(objects.lstView->row_count(), 1) << "the next refresh filters the new row out";
+}
+
+TEST_F(EntityFormTest, DeletingSelectedRowsAsksOnceAndRemovesExactlyThose) {
+    for (const char* name : {"0", "1", "2", "3", "4"}) add_model(QByteArray("{M").append(name).append("}").constData(), name);
+    bind();
+    click_row(form.lstView, 0);
+    click_row(form.lstView, 2, Qt::ControlModifier);
+    click_row(form.lstView, 4, Qt::ControlModifier);
+    ASSERT_EQ(form.lstView->selected_rows().size(), 3);
+    EXPECT_EQ(kind_access(dot_SysModel).count(form.SelectedList().get()), 3);
+    const Entity focused = app.CurrentObject;
+    ASSERT_TRUE(focused);
+
+    dialogs.answers = {false};
+    QTest::keyClick(form.lstView, Qt::Key_Delete);
+    EXPECT_EQ(dialogs.asked, QStringList{QString::fromUtf16(u"删除提示|你确定删除吗")});
+    EXPECT_EQ(kind_access(dot_SysModel).count(list.get()), 5);
+    EXPECT_EQ(form.lstView->row_count(), 5);
+
+    dialogs.answers = {true};
+    QTest::keyClick(form.lstView, Qt::Key_Delete);
+    EXPECT_EQ(dialogs.asked.size(), 2);
+    QStringList left;
+    for (LONG i = 0; i < kind_access(dot_SysModel).count(list.get()); ++i)
+        left.append(get(kind_access(dot_SysModel).item(list.get(), i), dot_SysModel, "SysModelName").toString());
+    EXPECT_EQ(left, (QStringList{"1", "3"}));
+    EXPECT_EQ(form.lstView->row_count(), 2);
+    EXPECT_NE(app.CurrentObject, focused) << "the selection no longer names a deleted entity";
+}
+
+TEST_F(EntityFormTest, ChildFormsRebindAndClosingUncoversTheParent) {
+    const Entity a = add_model("{A}", "A");
+    const Entity b = add_model("{B}", "B");
+    add_model("{C}", "C");
+    add_object(a, "a1");
+    add_object(a, "a2");
+    add_object(b, "b1");
+    bind();
+    QAction* show_objects = form.action(QStringLiteral("actShowSysObject"));
+    show_objects->trigger();
+    TEntityForm* child = form.child_form(dot_SysObject);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isVisible());
+    EXPECT_EQ(child->lstView->row_count(), 2);
+    EXPECT_EQ(app.CurrentType, dot_SysObject) << "the first object becomes the selection";
+    EXPECT_EQ(app.CurrentID, get(kind_access(dot_SysObject).item(child->ObjectList.get(), 0), dot_SysObject, "SysObjectID"));
+
+    child->actClose->trigger();
+    EXPECT_FALSE(child->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.lstView->focused_row(), form.lstView->row(0));
+    EXPECT_EQ(app.CurrentType, dot_SysObject) << "closing does not give the selection back";
+
+    click_row(form.lstView, 1);
+    show_objects->trigger();
+    EXPECT_EQ(form.child_form(dot_SysObject), child) << "the child form is reused";
+    ASSERT_EQ(child->lstView->row_count(), 1);
+    EXPECT_EQ(cell(*child, 0, "ObjectName"), QStringLiteral("b1"));
+    EXPECT_EQ(child->ParentObject(), b);
+
+    child->actClose->trigger();
+    click_row(form.lstView, 2);
+    show_objects->trigger();
+    EXPECT_EQ(child->lstView->row_count(), 0);
+    EXPECT_EQ(app.CurrentType, dot_SysModel) << "a model without objects keeps the selection";
+}
+
+TEST_F(EntityFormTest, EditsInTheGridReachTheEntity) {
+    const Entity m = add_model("{M1}", "old");
+    bind();
+    type_into(form.lstView, form.lstView->row(0), column(form, "SysModelName"), QStringLiteral("new name"));
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("new name"));
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelID").toString(), QStringLiteral("{M1}"));
+}
+
+TEST_F(EntityFormTest, TheTextButtonOpensTheTextDialogWithTheCellsText) {
+    const Entity m = add_model("{M1}", "m");
+    set(m, dot_SysModel, "Descript", QStringLiteral("first"));
+    bind();
+    const int descript = column(form, "Descript");
+    auto open_editor = [&] {
+        open_cell(form.lstView, form.lstView->row(0), descript);
+        return qobject_cast<velmora::widgets::ButtonEdit*>(form.lstView->active_editor());
+    };
+    // Answers the dialog once it is shown: types text and presses OK, or presses Cancel.
+    auto answer = [](bool ok, QString* seen) {
+        QTimer::singleShot(0, [ok, seen] {
+            auto* dialog = qobject_cast<velmora::app::TDlgTextEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            *seen = dialog->GetText();
+            QTest::keyClick(dialog->mmoText, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(dialog->mmoText, Qt::Key_Return);
+            QTest::keyClicks(dialog->mmoText, QStringLiteral("second line"));
+            QTest::mouseClick(ok ? dialog->BitBtn1 : dialog->BitBtn2, Qt::LeftButton);
+        });
+    };
+    velmora::widgets::ButtonEdit* editor = open_editor();
+    ASSERT_NE(editor, nullptr);
+    QString seen;
+    answer(false, &seen);
+    QTest::mouseClick(editor->button(), Qt::LeftButton);
+    EXPECT_EQ(seen, QStringLiteral("first"));
+    EXPECT_EQ(editor->value(), QStringLiteral("first")) << "Cancel keeps the text";
+
+    answer(true, &seen);
+    QTest::mouseClick(editor->button(), Qt::LeftButton);
+    EXPECT_EQ(editor->value(), QStringLiteral("first\nsecond line"));
+    EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("first")) << "not before the edit ends";
+    QTest::keyClick(editor->line(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(form, 0, "Descript"), QStringLiteral("first\nsecond line"));
+    EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("first\nsecond line"));
+}
+
+TEST_F(EntityFormTest, TheEditPaneWritesTheRowAndTheEntity) {
+    const Entity m = add_model("{M1}", "m");
+    bind();
+    form.actModify->trigger();
+    EXPECT_TRUE(form.side_pane_open());
+    EXPECT_EQ(form.front_pane(), form.lstEdit);
+    ASSERT_EQ(form.lstEdit->row_count(), 3);
+    GridRow* name_row = form.lstEdit->row(1);
+    EXPECT_EQ(name_row->cell(0).toString(), QString::fromUtf16(u"名称"));
+    EXPECT_EQ(name_row->cell(1).toString(), QStringLiteral("m"));
+
+    type_into(form.lstEdit, name_row, 1, QString::fromUtf16(u"订单模型"));
+    EXPECT_EQ(cell(form, 0, "SysModelName"), QString::fromUtf16(u"订单模型"));
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QString::fromUtf16(u"订单模型"));
+}
+
+TEST_F(EntityFormTest, IntegerAndBooleanRowsOfTheEditPaneUseTheirEditors) {
+    const Entity model = add_model("{M1}", "m");
+    const Entity object = add_object(model, "o");
+    const EntityList properties = kind_access(dot_SysObject).child_list(object.get(), dot_SysProperty);
+    const Entity p = add(properties, dot_SysProperty, QStringLiteral("{P1}"), "PropertyName", QStringLiteral("Id"));
+    velmora::editors::TSysPropertyForm form_p;
+    host.embed(&form_p);
+    form_p.ObjectList = properties;
+    form_p.ModelApplication = &app;
+    form_p.SetParentObject(object);
+    form_p.actModify->trigger();
+    // Rows: IsPrimary, PropertyName, PropertyType, PropertySize, ...
+    type_into(form_p.lstEdit, form_p.lstEdit->row(3), 1, QStringLiteral("250"));
+    EXPECT_EQ(get(p, dot_SysProperty, "PropertySize").toInt(), 250);
+    GridRow* primary = form_p.lstEdit->row(0);
+    QTest::mouseClick(form_p.lstEdit->viewport(), Qt::LeftButton, {}, cell_center(form_p.lstEdit, primary, 1));
+    const QRect r = form_p.lstEdit->visualItemRect(primary);
+    const QStyleOptionViewItem option;
+    (void)option;
+    // Space toggles the focused check box cell.
+    form_p.lstEdit->setCurrentItem(primary, 1);
+    QTest::keyClick(form_p.lstEdit, Qt::Key_Space);
+    (void)r;
+    EXPECT_TRUE(get(p, dot_SysProperty, "IsPrimary").toBool());
+}
+
+TEST_F(EntityFormTest, RowsKeepTheirEntitiesAliveWhateverIsDeleted) {
+    const Entity a = add_model("{A}", "A");
+    add_object(a, "a1");
+    bind();
+    form.action(QStringLiteral("actShowSysObject"))->trigger();
+    TEntityForm* child = form.child_form(dot_SysObject);
+    ASSERT_EQ(child->lstView->row_count(), 1);
+    const Entity shown = child->lstView->row(0)->object();
+
+    // The model goes, with its objects, while the child form still shows one of them.
+    child->actClose->trigger();
+    click_row(form.lstView, 0);
+    ASSERT_EQ(app.CurrentType, dot_SysModel);
+    dialogs.answers = {true};
+    form.actDel->trigger();
+    EXPECT_EQ(kind_access(dot_SysModel).count(list.get()), 0);
+    EXPECT_FALSE(app.CurrentObject) << "the deleted selection is cleared";
+    EXPECT_EQ(app.CurrentType, -1);
+
+    host.embed(child);
+    type_into(child->lstView, child->lstView->row(0), column(*child, "ObjectName"), QStringLiteral("still here"));
+    EXPECT_EQ(get(shown, dot_SysObject, "ObjectName").toString(), QStringLiteral("still here"));
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+TEST_F(EntityFormTest, HelpOpensTheKindsPageWhenItExists) {
+    QTemporaryDir data;
+    qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    form.actHelp->trigger();
+    EXPECT_TRUE(catcher.opened.isEmpty()) << "a missing page opens nothing";
+
+    QDir(data.path()).mkpath(QStringLiteral("help"));
+    QFile page(data.filePath(QStringLiteral("help/SysModel.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    form.lstView->setFocus();
+    QTest::keyClick(form.lstView, Qt::Key_F1);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened[0], QUrl::fromLocalFile(page.fileName()));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    qunsetenv("VELMORA_DATA_DIR");
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+#include "entity_form_test.moc"
