@@ -3,6 +3,7 @@
 #include <climits>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
@@ -26,11 +27,15 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), line_(new QLineEdit(t
     setAutoFillBackground(true);
     connect(line_, &QLineEdit::textEdited, this, [this](const QString& text) { value_ = text; });
     connect(button_, &QToolButton::clicked, this, &ButtonEdit::button_clicked);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!running_button_ && old && isAncestorOf(old) && now && !isAncestorOf(now) &&
-            !QApplication::activeModalWidget())
-            emit focus_left();
-    });
+    line_->installEventFilter(this);
+}
+
+bool ButtonEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == line_ && event->type() == QEvent::FocusOut && !running_button_) {
+        QFocusEvent out(QEvent::FocusOut, static_cast<QFocusEvent*>(event)->reason());
+        QCoreApplication::sendEvent(this, &out);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ButtonEdit::set_value(const QString& text) {
@@ -63,11 +68,6 @@ QWidget* CellEditorDelegate::create_for_type(QWidget* parent, int code, const QS
     if (field_type::is_text(code)) {
         auto* edit = new ButtonEdit(parent);
         connect(edit, &ButtonEdit::button_clicked, this, [this, edit] { run_text_button(edit); });
-        connect(edit, &ButtonEdit::focus_left, this, [this, edit] {
-            if (open_editor_ != edit || !edit->isVisible()) return;  // the view is closing it already
-            emit const_cast<CellEditorDelegate*>(this)->commitData(edit);
-            emit const_cast<CellEditorDelegate*>(this)->closeEditor(edit, QAbstractItemDelegate::NoHint);
-        });
         return edit;
     }
     if (field_type::is_integer(code)) {

@@ -25,8 +25,11 @@ public:
 
 signals:
     void button_clicked();
-    // Focus left the editor for somewhere outside it: the edit is over.
-    void focus_left();
+
+protected:
+    // The line holds the focus; its focus-out is the editor's, so that the view ends the
+    // edit as it does for any editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString value_;

@@ -271,6 +271,15 @@ TEST_F(EntityFormTest, EditsInTheGridReachTheEntity) {
     type_into(form.lstView, form.lstView->row(0), column(form, "SysModelName"), QStringLiteral("new name"));
     EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("new name"));
     EXPECT_EQ(get(m, dot_SysModel, "SysModelID").toString(), QStringLiteral("{M1}"));
+
+    // Moving the focus out of an open editor ends the edit as well.
+    open_cell(form.lstView, form.lstView->row(0), column(form, "Descript"));
+    auto* editor = qobject_cast<velmora::widgets::ButtonEdit*>(form.lstView->active_editor());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->line(), QStringLiteral("typed"));
+    form.lstEdit->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("typed"));
 }
 
 TEST_F(EntityFormTest, TheTextButtonOpensTheTextDialogWithTheCellsText) {
