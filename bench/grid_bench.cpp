@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "app/model_application.h"
+#include "bench/median_time.h"
 #include "bench/private_registry.h"
 #include "editors/entity_form.h"
 
@@ -21,16 +22,7 @@ using velmora::app::kind_access;
 
 constexpr int kObjects = 100000;
 
-double time_ms(int runs, const std::function<void()>& f) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
+using velmora::bench::time_ms;
 
 }  // namespace
 

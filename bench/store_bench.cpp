@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median_time.h"
 #include "bench/private_registry.h"
 #include "platform/com/bstr.h"
 #include "platform/com/loader.h"
@@ -31,17 +32,7 @@ void check(HRESULT hr, const char* what) {
     }
 }
 
-// Median wall time of runs of f, in milliseconds.
-double time_ms(int runs, const std::function<void()>& f) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = std::chrono::steady_clock::now();
-        f();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
+using velmora::bench::time_ms;
 
 std::u16string text(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
