@@ -13,7 +13,8 @@ bool SelectDirectory(const QString& caption, const QString& root, QString& folde
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!root.isEmpty()) {
-        // Keep the user inside the root's subtree.
+        // Keep the user inside the root's subtree; only Qt's own dialog reports navigation.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         const QString base = QDir(root).absolutePath();
         QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, base](const QString& dir) {
             const QString d = QDir(dir).absolutePath();

@@ -1,5 +1,7 @@
 // The application object, the recent files and the small helpers.
 #include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -118,6 +120,49 @@ TEST_F(ApplicationTest, SavesAndLoadsThroughTheStorageComponent) {
     // A file that cannot be read is an error at the failing call, and the model stays.
     EXPECT_THROW(loaded.LoadFromFile(dir.filePath(QStringLiteral("missing.vmd"))), velmora::com::ComError);
     EXPECT_EQ(kind_access(dot_SysModel).count(list.get()), 1);
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// Answers the folder browser once it is shown: cancels, or goes to a folder and accepts.
+void answer_folder_dialog(const QString& go_to, bool accept, QString* shown_after_go) {
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (!go_to.isEmpty()) {
+            dialog->setDirectory(go_to);
+            emit dialog->directoryEntered(go_to);
+            *shown_after_go = dialog->directory().absolutePath();
+        }
+        QDialog* base = dialog;
+        if (accept)
+            base->accept();
+        else
+            base->reject();
+    });
+}
+
+TEST(SelectDirectoryTest, CancelGivesNothingAndTheRootBoundsTheBrowser) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QDir().mkpath(root + QStringLiteral("/inner"));
+    QString folder = QStringLiteral("stale"), shown;
+
+    answer_folder_dialog({}, false, &shown);
+    EXPECT_FALSE(velmora::app::SelectDirectory(QString::fromUtf16(u"请选择映射路径"), root, folder));
+    EXPECT_TRUE(folder.isEmpty());
+
+    answer_folder_dialog(dir.path(), false, &shown);
+    velmora::app::SelectDirectory(QStringLiteral("pick"), root, folder);
+    EXPECT_EQ(shown, QDir(root).absolutePath()) << "leaving the root's subtree goes back to the root";
+
+    answer_folder_dialog(root + QStringLiteral("/inner"), true, &shown);
+    EXPECT_TRUE(velmora::app::SelectDirectory(QStringLiteral("pick"), root, folder));
+    EXPECT_EQ(QDir(folder).absolutePath(), QDir(root + QStringLiteral("/inner")).absolutePath());
 }
 
 }  // namespace
