@@ -12,12 +12,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/command_guard.h"
 #include "app/dialogs/small_helpers.h"
 #include "app/paths.h"
 #include "app/user_dialogs.h"
 
 namespace velmora::editors {
 
+using velmora::app::guarded;
 using velmora::app::kind_access;
 
 namespace {
@@ -91,9 +93,9 @@ void TEntityForm::FormCreate() {
     lstView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstView->setRootIsDecorated(false);
     lstView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lstView, &TreeListGrid::focused_row_changed, this, [this](GridRow* row) { FocusedRowChanged(row); });
-    connect(lstView, &TreeListGrid::selection_changed, this, [this] { SelectionChanged(); });
-    connect(lstView, &TreeListGrid::edited, this, [this](GridRow*, int) { SaveFocusedRow(); });
+    connect(lstView, &TreeListGrid::focused_row_changed, this, guarded([this](GridRow* row) { FocusedRowChanged(row); }));
+    connect(lstView, &TreeListGrid::selection_changed, this, guarded([this] { SelectionChanged(); }));
+    connect(lstView, &TreeListGrid::edited, this, guarded([this](GridRow*, int) { lstViewEdited(); }));
 
     updates_ = new velmora::widgets::ActionUpdates(this);
     create_actions();
@@ -106,15 +108,17 @@ void TEntityForm::FormCreate() {
         auto* action = new QAction(command.caption, this);
         action->setObjectName(command.action_name);
         addAction(action);
-        connect(action, &QAction::triggered, this, [this, &command] { ShowChildForm(command); });
+        connect(action, &QAction::triggered, this, guarded([this, &command] { ShowChildForm(command); }));
         updates_->add(action, [this] { return has_focused_row(); });
         AddMenuItem(action);
         AddToolButton(action);
     }
 
     BuildEditRows();
-    connect(lstEdit, &TreeListGrid::editing, this, [this](GridRow* row, int column) { lstEditEditing(row, column); });
-    connect(lstEdit, &TreeListGrid::edited, this, [this](GridRow* row, int column) { lstEditEdited(row, column); });
+    connect(lstEdit, &TreeListGrid::editing, this,
+            guarded([this](GridRow* row, int column) { lstEditEditing(row, column); }));
+    connect(lstEdit, &TreeListGrid::edited, this,
+            guarded([this](GridRow* row, int column) { lstEditEdited(row, column); }));
 
     Splitter->setSizes({1, 0});
 }
@@ -161,27 +165,27 @@ void TEntityForm::create_actions() {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
         this->*s.member = action;
-        if (s.execute) connect(action, &QAction::triggered, this, s.execute);
+        if (s.execute) connect(action, &QAction::triggered, this, guarded([this, execute = s.execute] { (this->*execute)(); }));
         switch (s.rule) {
         case Rule::Bound: updates_->add(action, [this] { return is_bound(); }); break;
         case Rule::FocusedRow: updates_->add(action, [this] { return has_focused_row(); }); break;
         case Rule::Always: break;
         }
     }
-    connect(actModify, &QAction::triggered, this, [this] {
-        OpenSidePane(lstEdit);
-        LoadEditPane();
-    });
+    connect(actModify, &QAction::triggered, this, guarded([this] {
+                OpenSidePane(lstEdit);
+                LoadEditPane();
+            }));
     // What the filter and sort panes hold is applied to the list's parameters by the panes
     // themselves; the command shows the pane and reloads.
-    connect(actFilter, &QAction::triggered, this, [this] {
-        OpenSidePane(lstFilter);
-        RefreshView();
-    });
-    connect(actSort, &QAction::triggered, this, [this] {
-        OpenSidePane(lstSort);
-        RefreshView();
-    });
+    connect(actFilter, &QAction::triggered, this, guarded([this] {
+                OpenSidePane(lstFilter);
+                RefreshView();
+            }));
+    connect(actSort, &QAction::triggered, this, guarded([this] {
+                OpenSidePane(lstSort);
+                RefreshView();
+            }));
     connect(actClose, &QAction::triggered, this, &QWidget::hide);
 }
 
@@ -281,6 +285,13 @@ void TEntityForm::DeleteSelected() {
     lstView->delete_rows(rows);
     lstView->set_editing_enabled(true);
     update_actions();
+}
+
+void TEntityForm::lstViewEdited() {
+    SaveFocusedRow();
+    // The pane shows the row again, so that its next commit cannot write back stale values
+    // over what was just edited in the grid.
+    LoadEditPane();
 }
 
 void TEntityForm::SaveFocusedRow() {

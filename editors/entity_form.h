@@ -103,6 +103,7 @@ private:
     void OpenSidePane(QWidget* pane);
     void FocusedRowChanged(GridRow* row);
     void SelectionChanged();
+    void lstViewEdited();
     void lstEditEditing(GridRow* row, int column);
     void lstEditEdited(GridRow* row, int column);
     void actHelpExecute();

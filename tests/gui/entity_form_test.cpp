@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "app/command_guard.h"
 #include "app/dialogs/dlg_text_edit.h"
 #include "app/dialogs/small_helpers.h"
 #include "editors/entity_form.h"
@@ -337,6 +338,37 @@ TEST_F(EntityFormTest, TheEditPaneWritesTheRowAndTheEntity) {
     EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QString::fromUtf16(u"订单模型"));
 }
 
+TEST_F(EntityFormTest, EditsInTheGridAndThePaneBothReachTheEntityInEitherOrder) {
+    const Entity m = add_model("{M1}", "m");
+    bind();
+    form.actModify->trigger();
+    type_into(form.lstEdit, form.lstEdit->row(2), 1, QStringLiteral("from the pane"));
+    type_into(form.lstView, form.lstView->row(0), column(form, "SysModelName"), QStringLiteral("from the grid"));
+    EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("from the pane"));
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("from the grid"));
+
+    type_into(form.lstEdit, form.lstEdit->row(0), 1, QStringLiteral("state"));
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("from the grid"))
+        << "a pane edit after a grid edit keeps the grid's value";
+    EXPECT_EQ(get(m, dot_SysModel, "StateID").toString(), QStringLiteral("state"));
+}
+
+TEST_F(EntityFormTest, AnErrorEndsTheCommandAndIsShown) {
+    bind();
+    QAction failing(&form);
+    failing.setShortcut(QKeySequence(Qt::Key_F9));
+    failing.setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    form.addAction(&failing);
+    QObject::connect(&failing, &QAction::triggered, velmora::app::guarded([] {
+                         throw velmora::com::ComError(E_FAIL, "the store refused");
+                     }));
+    form.lstView->setFocus();
+    QTest::keyClick(form.lstView, Qt::Key_F9);
+    EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf16(u"错误|the store refused")});
+    QTest::keyClick(form.lstView, Qt::Key_Insert);
+    EXPECT_EQ(form.lstView->row_count(), 1) << "the program goes on";
+}
+
 TEST_F(EntityFormTest, IntegerAndBooleanRowsOfTheEditPaneUseTheirEditors) {
     const Entity model = add_model("{M1}", "m");
     const Entity object = add_object(model, "o");
@@ -351,16 +383,13 @@ TEST_F(EntityFormTest, IntegerAndBooleanRowsOfTheEditPaneUseTheirEditors) {
     // Rows: IsPrimary, PropertyName, PropertyType, PropertySize, ...
     type_into(form_p.lstEdit, form_p.lstEdit->row(3), 1, QStringLiteral("250"));
     EXPECT_EQ(get(p, dot_SysProperty, "PropertySize").toInt(), 250);
+    // The boolean row shows a check box; clicking its cell and pressing Space ticks it.
     GridRow* primary = form_p.lstEdit->row(0);
+    EXPECT_EQ(primary->data(1, Qt::CheckStateRole), QVariant(Qt::Unchecked));
     QTest::mouseClick(form_p.lstEdit->viewport(), Qt::LeftButton, {}, cell_center(form_p.lstEdit, primary, 1));
-    const QRect r = form_p.lstEdit->visualItemRect(primary);
-    const QStyleOptionViewItem option;
-    (void)option;
-    // Space toggles the focused check box cell.
-    form_p.lstEdit->setCurrentItem(primary, 1);
     QTest::keyClick(form_p.lstEdit, Qt::Key_Space);
-    (void)r;
     EXPECT_TRUE(get(p, dot_SysProperty, "IsPrimary").toBool());
+    EXPECT_EQ(form_p.lstView->row(0)->cell(0), QVariant(true)) << "the grid row shows it too";
 }
 
 TEST_F(EntityFormTest, RowsKeepTheirEntitiesAliveWhateverIsDeleted) {
