@@ -84,6 +84,7 @@ void TEntityForm::FormCreate() {
 
     grid_.CreateColumns(*lstView);
     velmora::app::InstallTextButton(*lstView);
+    velmora::app::InstallTextButton(*lstEdit);
     const int state = lstView->column_by_name(velmora::app::column_name(kind_.kind, QStringLiteral("StateID")));
     if (state >= 0) lstView->setColumnHidden(state, true);
 
@@ -95,7 +96,7 @@ void TEntityForm::FormCreate() {
     lstView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lstView, &TreeListGrid::focused_row_changed, this, guarded([this](GridRow* row) { FocusedRowChanged(row); }));
     connect(lstView, &TreeListGrid::selection_changed, this, guarded([this] { SelectionChanged(); }));
-    connect(lstView, &TreeListGrid::edited, this, guarded([this](GridRow*, int) { lstViewEdited(); }));
+    connect(lstView, &TreeListGrid::edited, this, guarded([this](GridRow* row, int) { lstViewEdited(row); }));
 
     updates_ = new velmora::widgets::ActionUpdates(this);
     create_actions();
@@ -121,6 +122,10 @@ void TEntityForm::FormCreate() {
             guarded([this](GridRow* row, int column) { lstEditEdited(row, column); }));
 
     Splitter->setSizes({1, 0});
+    // Opening the pane again gives it back the width the user left it at.
+    connect(Splitter, &QSplitter::splitterMoved, this, [this] {
+        if (const int width = Splitter->sizes().value(1); width > 0) side_pane_width_ = width;
+    });
 }
 
 void TEntityForm::create_actions() {
@@ -235,6 +240,7 @@ void TEntityForm::RefreshIfBound() {
 }
 
 void TEntityForm::RefreshView() {
+    lstView->finish_edit();
     grid_.LoadList(ObjectList.get(), *lstView);
     GridRow* row = ModelApplication ? FindRowByID(ModelApplication->CurrentID) : nullptr;
     if (!row && lstView->row_count() > 0) row = lstView->row(0);
@@ -257,6 +263,7 @@ GridRow* TEntityForm::FindRowByID(const QString& text) const {
 }
 
 void TEntityForm::AddEntity() {
+    lstView->finish_edit();
     Entity entity = access_.add_new(ObjectList.get());
     access_.identifier().write(entity.get(), velmora::app::NewGuidText());
     if (!kind_.link_property.isEmpty() && parent_object_) {
@@ -274,6 +281,7 @@ void TEntityForm::DeleteSelected() {
     if (!velmora::app::user_dialogs().ask_yes_no(this, QString::fromUtf16(u"你确定删除吗"),
                                                  QString::fromUtf16(u"删除提示")))
         return;
+    lstView->finish_edit();
     const QList<GridRow*> rows = lstView->selected_rows();
     for (qsizetype i = rows.size() - 1; i >= 0; --i) {
         const Entity& entity = rows[i]->object();
@@ -287,8 +295,12 @@ void TEntityForm::DeleteSelected() {
     update_actions();
 }
 
-void TEntityForm::lstViewEdited() {
-    SaveFocusedRow();
+void TEntityForm::lstViewEdited(GridRow* row) {
+    // The row the edit was made in, which a command may already have moved the focus from.
+    if (row && row != lstView->focused_row())
+        grid_.SaveNode(row, row->object().get(), *lstView);
+    else
+        SaveFocusedRow();
     // The pane shows the row again, so that its next commit cannot write back stale values
     // over what was just edited in the grid.
     LoadEditPane();
@@ -305,6 +317,7 @@ TEntityForm* TEntityForm::child_form(TObjectType child) const {
 }
 
 void TEntityForm::ShowChildForm(const ChildCommand& command) {
+    lstView->finish_edit();
     GridRow* row = lstView->focused_row();
     if (!row) return;
     const Entity entity = row->object();

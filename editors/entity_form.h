@@ -103,7 +103,7 @@ private:
     void OpenSidePane(QWidget* pane);
     void FocusedRowChanged(GridRow* row);
     void SelectionChanged();
-    void lstViewEdited();
+    void lstViewEdited(GridRow* row);
     void lstEditEditing(GridRow* row, int column);
     void lstEditEdited(GridRow* row, int column);
     void actHelpExecute();

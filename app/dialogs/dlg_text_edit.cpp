@@ -1,6 +1,8 @@
 #include "app/dialogs/dlg_text_edit.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,7 +18,7 @@ TDlgTextEdit::TDlgTextEdit(QWidget* parent)
     resize(440, 293);
     mmoText->setObjectName(QStringLiteral("mmoText"));
     mmoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     for (QPushButton* b : {BitBtn1, BitBtn2}) {
@@ -47,6 +49,9 @@ QString TDlgTextEdit::GetText() const { return mmoText->toPlainText(); }
 std::optional<QString> TDlgTextEdit::Execute(const QString& text, QWidget* parent) {
     TDlgTextEdit dialog(parent);
     dialog.SetText(text);
+    // Centred on the screen, whatever window it belongs to.
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.GetText();
 }

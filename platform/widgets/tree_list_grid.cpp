@@ -91,7 +91,10 @@ TreeListGrid::TreeListGrid(QWidget* parent) : QTreeWidget(parent) {
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { on_current_changed(current); });
+            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
+                // Moving to another cell of the same row keeps the focused row.
+                if (current != previous) on_current_changed(current);
+            });
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { on_selection_changed(); });
 }
 
@@ -223,6 +226,13 @@ void TreeListGrid::edit_cell(GridRow* r, int column) {
 }
 
 QWidget* TreeListGrid::active_editor() const { return delegate_->open_editor(); }
+
+void TreeListGrid::finish_edit() {
+    if (QWidget* editor = active_editor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
 
 void TreeListGrid::report_edit(GridRow* r, int column) { emit edited(r, column); }
 

@@ -138,6 +138,9 @@ public:
     void edit_cell(GridRow* row, int column);
     // The open in-place editor, if any.
     QWidget* active_editor() const;
+    // Commits and closes the open in-place editor, so that what was typed is not lost to a
+    // command that changes the rows.
+    void finish_edit();
 
 signals:
     // An edit of a cell is about to start; handlers may still change the cell's editor.

@@ -1,4 +1,6 @@
 // The entity editor forms driven with real mouse and key events.
+#include <functional>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
@@ -285,14 +287,9 @@ TEST_F(EntityFormTest, EditsInTheGridReachTheEntity) {
 
 TEST_F(EntityFormTest, TheTextButtonOpensTheTextDialogWithTheCellsText) {
     const Entity m = add_model("{M1}", "m");
-    set(m, dot_SysModel, "Descript", QStringLiteral("first"));
     bind();
-    const int descript = column(form, "Descript");
-    auto open_editor = [&] {
-        open_cell(form.lstView, form.lstView->row(0), descript);
-        return qobject_cast<velmora::widgets::ButtonEdit*>(form.lstView->active_editor());
-    };
-    // Answers the dialog once it is shown: types text and presses OK, or presses Cancel.
+    form.actModify->trigger();
+    // Answers the dialog once it is shown: types a second line and presses OK, or Cancel.
     auto answer = [](bool ok, QString* seen) {
         QTimer::singleShot(0, [ok, seen] {
             auto* dialog = qobject_cast<velmora::app::TDlgTextEdit*>(QApplication::activeModalWidget());
@@ -304,22 +301,64 @@ TEST_F(EntityFormTest, TheTextButtonOpensTheTextDialogWithTheCellsText) {
             QTest::mouseClick(ok ? dialog->BitBtn1 : dialog->BitBtn2, Qt::LeftButton);
         });
     };
-    velmora::widgets::ButtonEdit* editor = open_editor();
-    ASSERT_NE(editor, nullptr);
-    QString seen;
-    answer(false, &seen);
-    QTest::mouseClick(editor->button(), Qt::LeftButton);
-    EXPECT_EQ(seen, QStringLiteral("first"));
-    EXPECT_EQ(editor->value(), QStringLiteral("first")) << "Cancel keeps the text";
+    // The grid's Descript cell and the edit pane's Descript row.
+    struct Case {
+        const char* where;
+        TreeListGrid* grid;
+        int row;
+        int column;
+    };
+    const Case cases[] = {{"grid", form.lstView, 0, column(form, "Descript")}, {"edit pane", form.lstEdit, 2, 1}};
+    for (const Case& c : cases) {
+        set(m, dot_SysModel, "Descript", QStringLiteral("first"));
+        form.RefreshView();
+        open_cell(c.grid, c.grid->row(c.row), c.column);
+        auto* editor = qobject_cast<velmora::widgets::ButtonEdit*>(c.grid->active_editor());
+        ASSERT_NE(editor, nullptr) << c.where;
+        QString seen;
+        answer(false, &seen);
+        QTest::mouseClick(editor->button(), Qt::LeftButton);
+        EXPECT_EQ(seen, QStringLiteral("first")) << c.where;
+        EXPECT_EQ(editor->value(), QStringLiteral("first")) << c.where << ": Cancel keeps the text";
 
-    answer(true, &seen);
-    QTest::mouseClick(editor->button(), Qt::LeftButton);
-    EXPECT_EQ(editor->value(), QStringLiteral("first\nsecond line"));
-    EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("first")) << "not before the edit ends";
-    QTest::keyClick(editor->line(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(cell(form, 0, "Descript"), QStringLiteral("first\nsecond line"));
-    EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("first\nsecond line"));
+        answer(true, &seen);
+        QTest::mouseClick(editor->button(), Qt::LeftButton);
+        EXPECT_EQ(editor->value(), QStringLiteral("first\nsecond line")) << c.where;
+        EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("first")) << c.where << ": not yet";
+        QTest::keyClick(editor->line(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cell(form, 0, "Descript"), QStringLiteral("first\nsecond line")) << c.where;
+        EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("first\nsecond line")) << c.where;
+    }
+}
+
+TEST_F(EntityFormTest, CommandsKeepWhatIsTypedInAnOpenCell) {
+    // Each command changes the rows while a cell editor still holds typed text.
+    struct Case {
+        const char* what;
+        std::function<void(TEntityForm&)> run;
+    };
+    const Case cases[] = {
+        {"Insert", [](TEntityForm& f) { QTest::keyClick(f.lstView, Qt::Key_Insert); }},
+        {"F5", [](TEntityForm& f) { QTest::keyClick(f.lstView, Qt::Key_F5); }},
+        {"toolbar add", [](TEntityForm& f) {
+             QTest::mouseClick(f.ToolBar->widgetForAction(f.actAdd), Qt::LeftButton);
+         }},
+    };
+    const Entity m = add_model("{M1}", "old");
+    bind();
+    for (const Case& c : cases) {
+        set(m, dot_SysModel, "SysModelName", QStringLiteral("old"));
+        form.RefreshView();
+        open_cell(form.lstView, form.lstView->row(0), column(form, "SysModelName"));
+        auto* editor = qobject_cast<velmora::widgets::ButtonEdit*>(form.lstView->active_editor());
+        ASSERT_NE(editor, nullptr) << c.what;
+        QTest::keyClick(editor->line(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor->line(), QStringLiteral("typed"));
+        c.run(form);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("typed")) << c.what;
+    }
 }
 
 TEST_F(EntityFormTest, TheEditPaneWritesTheRowAndTheEntity) {
@@ -403,13 +442,13 @@ TEST_F(EntityFormTest, RowsKeepTheirEntitiesAliveWhateverIsDeleted) {
 
     // The model goes, with its objects, while the child form still shows one of them.
     child->actClose->trigger();
-    click_row(form.lstView, 0);
-    ASSERT_EQ(app.CurrentType, dot_SysModel);
+    app.SetCurrent(a, dot_SysModel, QStringLiteral("{A}"));  // as focusing its row again would
     dialogs.answers = {true};
     form.actDel->trigger();
     EXPECT_EQ(kind_access(dot_SysModel).count(list.get()), 0);
     EXPECT_FALSE(app.CurrentObject) << "the deleted selection is cleared";
     EXPECT_EQ(app.CurrentType, -1);
+    EXPECT_TRUE(app.CurrentID.isEmpty());
 
     host.embed(child);
     type_into(child->lstView, child->lstView->row(0), column(*child, "ObjectName"), QStringLiteral("still here"));
