@@ -1,5 +1,6 @@
 #include "app/user_dialogs.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace velmora::app {
@@ -14,6 +15,25 @@ public:
     }
     void show_error(QWidget* parent, const QString& text, const QString& caption) override {
         QMessageBox::critical(parent, caption, text);
+    }
+    QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) override {
+        QFileDialog dialog(parent, QString(), QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectFile(initial_name);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+    QString choose_save_file(QWidget* parent, const QString& filter, const QString& default_suffix,
+                             const QString& initial_name) override {
+        QFileDialog dialog(parent, QString(), QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(default_suffix);
+        dialog.selectFile(initial_name);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    }
+    void show_about(QWidget* parent, const QString& application, const QString& other) override {
+        QMessageBox::about(parent, application, application + QLatin1Char('\n') + other);
     }
 };
 

@@ -253,6 +253,17 @@ void TEntityForm::SetParentObject(Entity entity) {
     RefreshView();
 }
 
+void TEntityForm::ForgetChildBindings() {
+    for (const auto& [kind, child] : child_forms_) {
+        child->ForgetChildBindings();
+        child->hide();
+        child->ModelApplication = ModelApplication;
+        child->ObjectList = nullptr;
+        child->parent_object_ = nullptr;
+        child->lstView->clear_rows();
+    }
+}
+
 GridRow* TEntityForm::FindRowByID(const QString& text) const {
     if (!ModelApplication || ModelApplication->CurrentType != kind_.kind) return nullptr;
     for (int i = 0; i < lstView->row_count(); ++i) {

@@ -45,6 +45,9 @@ public:
     void RefreshView();
     // Child kinds: the entity that owns ObjectList; reloads the grid.
     void SetParentObject(Entity entity);
+    // The application object was replaced: child forms let go of the old model's lists and
+    // rows and hide, so nothing keeps pointing into it.
+    void ForgetChildBindings();
     const Entity& ParentObject() const { return parent_object_; }
     // The row of the entity whose identifier equals text ignoring case, when the
     // application's current kind is this form's; otherwise none.

@@ -11,6 +11,12 @@ void HostPanel::embed(QWidget* widget) {
     widget->raise();
 }
 
+void HostPanel::adopt(QWidget* widget) {
+    widget->hide();
+    widget->setParent(this);
+    widget->setGeometry(rect());
+}
+
 void HostPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     for (QObject* child : children())

@@ -12,6 +12,8 @@ public:
     explicit HostPanel(QWidget* parent = nullptr);
     // Takes the widget in (it becomes a child, so the panel frees it) and shows it on top.
     void embed(QWidget* widget);
+    // Takes the widget in without showing it.
+    void adopt(QWidget* widget);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

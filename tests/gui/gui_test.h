@@ -36,6 +36,26 @@ public:
     void show_error(QWidget*, const QString& text, const QString& caption) override {
         errors.append(caption + QLatin1Char('|') + text);
     }
+    QString choose_open_file(QWidget*, const QString& filter, const QString&) override {
+        filters.append(filter);
+        return take(open_files);
+    }
+    QString choose_save_file(QWidget*, const QString& filter, const QString&, const QString&) override {
+        filters.append(filter);
+        return take(save_files);
+    }
+    void show_about(QWidget*, const QString& application, const QString& other) override {
+        abouts.append(application + QLatin1Char('|') + other);
+    }
+    // File names the next dialogs choose; an empty name or none left cancels.
+    std::deque<QString> open_files, save_files;
+    QStringList filters, abouts;
+    static QString take(std::deque<QString>& names) {
+        if (names.empty()) return {};
+        QString n = names.front();
+        names.pop_front();
+        return n;
+    }
     std::deque<bool> answers;
     QStringList asked;
     QStringList errors;

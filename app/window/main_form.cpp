@@ -1,0 +1,235 @@
+#include "app/window/main_form.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/command_guard.h"
+#include "app/paths.h"
+#include "app/recent_files.h"
+#include "app/user_dialogs.h"
+#include "app/window/icons.h"
+
+namespace velmora::app {
+
+namespace {
+const QString kModelFilter = QString::fromUtf16(u"Model文件 (*.vmd)");
+
+QString config_file() {
+    // A user's own settings win over the ones shipped with the program.
+    const QString own = QDir(settings_dir()).absoluteFilePath(QStringLiteral("Config.ini"));
+    return QFileInfo::exists(own) ? own : QDir(data_dir()).absoluteFilePath(QStringLiteral("Config.ini"));
+}
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Velmora"));
+    setWindowIcon(application_icon());
+    resize(788, 571);
+    QFont font(QStringLiteral("宋体"));
+    font.setFamilies({QString::fromUtf16(u"宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+                      QApplication::font().family()});
+    setFont(font);
+    updates_ = new velmora::widgets::ActionUpdates(this);
+    create_actions();
+    build_menus();
+    statusBar()->setObjectName(QStringLiteral("dxStatusBar1"));
+
+    BuildRecentFilesMenu();
+    browser_ = new TModelForm(this);
+    browser_->setObjectName(QStringLiteral("TModelForm"));
+    setCentralWidget(browser_);
+    application_ = std::make_unique<TModelApplication>();
+    RefreshModelForm();
+    update_actions();
+}
+
+TMainForm::~TMainForm() {
+    // The forms go before the application object they point to.
+    delete browser_;
+    browser_ = nullptr;
+    application_.reset();
+}
+
+void TMainForm::create_actions() {
+    struct Spec {
+        QAction* TMainForm::*member;
+        const char* name;
+        const char16_t* caption;
+        QKeySequence shortcut;
+        int image;
+        void (TMainForm::*execute)();
+    };
+    const Spec specs[] = {
+        {&TMainForm::actNew, "actNew", u"新建", {}, 0, &TMainForm::actNewExecute},
+        {&TMainForm::actOpen, "actOpen", u"打开", {}, 4, &TMainForm::actOpenExecute},
+        {&TMainForm::actSave, "actSave", u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), 5, &TMainForm::actSaveExecute},
+        {&TMainForm::actSaveas, "actSaveas", u"另存为", {}, -1, &TMainForm::actSaveasExecute},
+        {&TMainForm::actClose, "actClose", u"退出(X)", {}, -1, nullptr},
+        {&TMainForm::actReserveEngineer, "actReserveEngineer", u"反向工程", {}, 2, nullptr},
+        {&TMainForm::actModelDiagram, "actModelDiagram", u"模型设计", {}, 6, nullptr},
+        {&TMainForm::actEditTemplate, "actEditTemplate", u"模板编辑", {}, 1, nullptr},
+        {&TMainForm::actModelMap, "actModelMap", u"模型映射", {}, 3, nullptr},
+        {&TMainForm::actHelp, "actHelp", u"帮助主题", QKeySequence(Qt::Key_F1), -1, &TMainForm::actHelpExecute},
+        {&TMainForm::actHome, "actHome", u"主页", {}, -1, &TMainForm::actHomeExecute},
+        {&TMainForm::actGetStart, "actGetStart", u"开始使用", {}, -1, &TMainForm::actGetStartExecute},
+        {&TMainForm::actAbout, "actAbout", u"关于...", {}, -1, &TMainForm::actAboutExecute},
+    };
+    for (const Spec& s : specs) {
+        auto* action = new QAction(QString::fromUtf16(s.caption), this);
+        action->setObjectName(QString::fromLatin1(s.name));
+        action->setShortcut(s.shortcut);
+        if (s.image >= 0) action->setIcon(large_icon(s.image));
+        addAction(action);
+        this->*s.member = action;
+        if (s.execute)
+            connect(action, &QAction::triggered, this, guarded([this, execute = s.execute] { (this->*execute)(); }));
+    }
+    connect(actClose, &QAction::triggered, this, &QWidget::close);
+    // Commands on one entity: enabled while an editor has an entity of their kind focused,
+    // and only once their part of the program is there.
+    const std::pair<QAction*, TObjectType> kinds[] = {{actReserveEngineer, dot_SysModel},
+                                                      {actModelDiagram, dot_SysModel},
+                                                      {actEditTemplate, dot_SysTemplate},
+                                                      {actModelMap, dot_SysStrategyGrp}};
+    for (const auto& [action, kind] : kinds) {
+        kind_commands_.push_back({action, kind, nullptr});
+        const std::size_t index = kind_commands_.size() - 1;
+        updates_->add(action, [this, index] {
+            const KindCommand& c = kind_commands_[index];
+            return c.run && application_ && application_->CurrentObject && application_->CurrentType == c.kind;
+        });
+        connect(action, &QAction::triggered, this, guarded([this, index] {
+                    const KindCommand& c = kind_commands_[index];
+                    if (c.run && application_->CurrentObject) c.run(*this, application_->CurrentObject);
+                }));
+    }
+}
+
+void TMainForm::set_entity_command(QAction* action, EntityCommand command) {
+    for (KindCommand& c : kind_commands_)
+        if (c.action == action) c.run = std::move(command);
+    update_actions();
+}
+
+void TMainForm::build_menus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("barMainMenu"));
+    QMenu* file = bar->addMenu(QString::fromUtf16(u"文件"));
+    file->addAction(actNew);
+    file->addAction(actOpen);
+    mnuRecentFiles = file->addMenu(QString::fromUtf16(u"最近打开的文件"));
+    mnuRecentFiles->setObjectName(QStringLiteral("mnuRecentFiles"));
+    file->addSeparator();
+    file->addAction(actSave);
+    file->addAction(actSaveas);
+    file->addSeparator();
+    file->addAction(actClose);
+    QMenu* project = bar->addMenu(QString::fromUtf16(u"工程"));
+    for (QAction* a : {actReserveEngineer, actModelDiagram, actEditTemplate, actModelMap}) project->addAction(a);
+    QMenu* help = bar->addMenu(QString::fromUtf16(u"帮助"));
+    for (QAction* a : {actHelp, actHome, actGetStart, actAbout}) help->addAction(a);
+
+    barURL = addToolBar(QString::fromUtf16(u"功能"));
+    barURL->setObjectName(QStringLiteral("barURL"));
+    barURL->setIconSize(QSize(32, 32));
+    barURL->setMovable(false);
+    barURL->setFloatable(false);
+    barURL->toggleViewAction()->setEnabled(false);
+    for (QAction* a : {actNew, actOpen, actSave}) barURL->addAction(a);
+    barURL->addSeparator();
+    for (QAction* a : {actReserveEngineer, actModelDiagram, actEditTemplate, actModelMap}) barURL->addAction(a);
+}
+
+void TMainForm::update_actions() { updates_->update_now(); }
+
+void TMainForm::RefreshModelForm() { browser_->SetApplication(application_.get()); }
+
+void TMainForm::BuildRecentFilesMenu() {
+    mnuRecentFiles->clear();
+    const QStringList& paths = recent_files().paths();
+    for (qsizetype i = paths.size() - 1; i >= 0; --i) {
+        const QString path = paths[i];
+        QAction* entry = mnuRecentFiles->addAction(path);
+        entry->setStatusTip(path);
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, guarded([this, path] { OpenModelFile(path); }));
+    }
+}
+
+void TMainForm::OpenModelFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) return;
+    application_->LoadFromFile(path);
+    application_->SetFileName(path);
+    RefreshModelForm();
+    BuildRecentFilesMenu();
+}
+
+void TMainForm::actNewExecute() {
+    // The new object is made first, so that a failure leaves the old one in place.
+    auto fresh = std::make_unique<TModelApplication>();
+    std::swap(application_, fresh);
+    browser_->SetApplication(application_.get());
+    update_actions();
+}
+
+void TMainForm::actOpenExecute() {
+    const QString path = user_dialogs().choose_open_file(this, kModelFilter, QStringLiteral("Model"));
+    if (!path.isEmpty()) OpenModelFile(path);
+}
+
+QString TMainForm::ask_save_name() {
+    const QString path =
+        user_dialogs().choose_save_file(this, kModelFilter, QStringLiteral("vmd"), QStringLiteral("Model"));
+    if (path.isEmpty()) return {};
+    if (QFileInfo::exists(path) &&
+        !user_dialogs().ask_yes_no(this, QString::fromUtf16(u"文件已经存在,你确定替换该文件吗?"),
+                                   QString::fromUtf16(u"覆盖提示")))
+        return {};
+    return path;
+}
+
+void TMainForm::actSaveExecute() {
+    if (!application_->FileName.isEmpty()) {
+        application_->SaveToFile(application_->FileName);
+        return;
+    }
+    const QString path = ask_save_name();
+    if (path.isEmpty()) return;
+    application_->SaveToFile(path);
+    application_->SetFileName(path);
+    BuildRecentFilesMenu();
+}
+
+void TMainForm::actSaveasExecute() {
+    const QString path = ask_save_name();
+    if (!path.isEmpty()) application_->SaveToFile(path);
+}
+
+void TMainForm::actHelpExecute() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir(data_dir()).absoluteFilePath(QStringLiteral("help/index.html"))));
+}
+
+void TMainForm::actHomeExecute() {
+    const QSettings config(config_file(), QSettings::IniFormat);
+    QDesktopServices::openUrl(
+        QUrl(config.value(QStringLiteral("Online/Home"), QString::fromLatin1(kDefaultHomePage)).toString()));
+}
+
+void TMainForm::actGetStartExecute() {
+    OpenModelFile(QDir(data_dir()).absoluteFilePath(QStringLiteral("Example.vmd")));
+}
+
+void TMainForm::actAboutExecute() {
+    user_dialogs().show_about(nullptr, QStringLiteral("Velmora 0.1 Beta"), QStringLiteral("Velmora Studio"));
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,83 @@
+// The main window: menu, toolbar and status bar around the model browser, the file
+// commands, the commands that work on the focused entity, and help.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QMainWindow>
+
+#include "app/model_application.h"
+#include "app/window/model_browser.h"
+
+class QAction;
+class QMenu;
+class QToolBar;
+
+namespace velmora::app {
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The one way a model file is opened; a path with no file behind it does nothing.
+    void OpenModelFile(const QString& path);
+    void RefreshModelForm();
+    void BuildRecentFilesMenu();
+
+    // What a command on the focused entity does once its part of the program exists; a
+    // command without one stays disabled.
+    using EntityCommand = std::function<void(TMainForm& window, const Entity& entity)>;
+    void set_entity_command(QAction* action, EntityCommand command);
+
+    TModelApplication* application() const { return application_.get(); }
+    TModelForm* model_form() const { return browser_; }
+    void update_actions();
+
+    QMenu* mnuRecentFiles = nullptr;
+    QToolBar* barURL = nullptr;
+    QAction* actNew = nullptr;
+    QAction* actOpen = nullptr;
+    QAction* actSave = nullptr;
+    QAction* actSaveas = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actReserveEngineer = nullptr;
+    QAction* actModelDiagram = nullptr;
+    QAction* actEditTemplate = nullptr;
+    QAction* actModelMap = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actHome = nullptr;
+    QAction* actGetStart = nullptr;
+    QAction* actAbout = nullptr;
+
+private:
+    void create_actions();
+    void build_menus();
+    void actNewExecute();
+    void actOpenExecute();
+    void actSaveExecute();
+    void actSaveasExecute();
+    void actHelpExecute();
+    void actHomeExecute();
+    void actGetStartExecute();
+    void actAboutExecute();
+    // The chosen file name, or empty when the user cancels or declines replacing a file.
+    QString ask_save_name();
+
+    struct KindCommand {
+        QAction* action;
+        TObjectType kind;
+        EntityCommand run;
+    };
+    std::vector<KindCommand> kind_commands_;
+    std::unique_ptr<TModelApplication> application_;
+    TModelForm* browser_ = nullptr;
+    velmora::widgets::ActionUpdates* updates_ = nullptr;
+};
+
+// The home page opened when "Config.ini" names none.
+inline constexpr const char* kDefaultHomePage = "https://velmora.org/";
+
+}  // namespace velmora::app

@@ -1,0 +1,288 @@
+// The main window and the model browser: start-up, commands by the focused kind, the file
+// commands with their questions, recent files, help and home, and a whole editing session.
+#include <QAction>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "app/dialogs/small_helpers.h"
+#include "app/paths.h"
+#include "app/recent_files.h"
+#include "app/window/main_form.h"
+#include "tests/gui/gui_test.h"
+
+namespace velmora::testing {
+namespace {
+
+using velmora::app::TMainForm;
+using velmora::editors::TEntityForm;
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+class MainWindowTest : public GuiTest {
+protected:
+    void SetUp() override {
+        qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        velmora::app::recent_files().clear();
+        window = std::make_unique<TMainForm>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        qunsetenv("VELMORA_DATA_DIR");
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    TEntityForm* editor(int kind) const { return window->model_form()->form_for(kind); }
+    void choose_node(int list) const {
+        QTreeWidget* tree = window->model_form()->tvTop;
+        QTreeWidgetItem* node = window->model_form()->node_for(list);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    }
+    // A model file holding one model of that name.
+    QString model_file(const QString& name, const char* model_name) {
+        velmora::app::TModelApplication app;
+        add(models(app), dot_SysModel, velmora::app::NewGuidText(), "SysModelName", QString::fromLatin1(model_name));
+        const QString path = files.filePath(name);
+        app.SaveToFile(path);
+        return path;
+    }
+    QStringList model_names() const {
+        const EntityList list = models(*window->application());
+        QStringList names;
+        for (LONG i = 0; i < kind_access(dot_SysModel).count(list.get()); ++i)
+            names.append(get(kind_access(dot_SysModel).item(list.get(), i), dot_SysModel, "SysModelName").toString());
+        return names;
+    }
+    QStringList recent_menu() const {
+        QStringList entries;
+        for (QAction* a : window->mnuRecentFiles->actions()) entries.append(a->text());
+        return entries;
+    }
+
+    QTemporaryDir data, config, files;
+    std::unique_ptr<TMainForm> window;
+};
+
+TEST_F(MainWindowTest, StartsWithTheModelEditorShownAndEntityCommandsDisabled) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora"));
+    QTreeWidget* tree = window->model_form()->tvTop;
+    QStringList captions;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        captions.append((*it)->text(0));
+        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded());
+    }
+    EXPECT_EQ(captions.join(QLatin1Char(',')), QString::fromUtf16(u"设计中心,模型,资源,类型,规则,模版,工程"));
+    EXPECT_EQ(tree->currentItem()->text(0), QString::fromUtf16(u"模型"));
+    EXPECT_TRUE(editor(dot_SysModel)->isVisible());
+    for (QAction* a : {window->actReserveEngineer, window->actModelDiagram, window->actEditTemplate, window->actModelMap})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    QStringList toolbar;
+    for (QAction* a : window->barURL->actions())
+        if (!a->isSeparator()) toolbar.append(a->text());
+    EXPECT_EQ(toolbar.join(QLatin1Char(',')), QString::fromUtf16(u"新建,打开,保存,反向工程,模型设计,模板编辑,模型映射"));
+    EXPECT_EQ(window->actSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+
+    choose_node(-1);  // "设计中心" leaves the model editor in front
+    EXPECT_TRUE(editor(dot_SysModel)->isVisible());
+    choose_node(dot_SysMapRule);
+    EXPECT_TRUE(editor(dot_SysMapRule)->isVisible());
+}
+
+TEST_F(MainWindowTest, EntityCommandsFollowTheFocusedKind) {
+    std::vector<QString> ran;
+    add(models(*window->application()), dot_SysModel, QStringLiteral("{M}"), "SysModelName", QStringLiteral("m"));
+    choose_node(dot_SysTypeDef);
+    choose_node(dot_SysModel);  // choosing the node again reloads its editor
+    window->update_actions();
+    EXPECT_FALSE(window->actModelDiagram->isEnabled()) << "a command whose part is missing stays disabled";
+
+    for (QAction* a : {window->actReserveEngineer, window->actModelDiagram, window->actEditTemplate, window->actModelMap})
+        window->set_entity_command(a, [&ran, a](TMainForm&, const Entity&) { ran.push_back(a->objectName()); });
+    auto enabled = [&] {
+        window->update_actions();
+        QStringList on;
+        for (QAction* a : {window->actReserveEngineer, window->actModelDiagram, window->actEditTemplate, window->actModelMap})
+            if (a->isEnabled()) on.append(a->objectName());
+        return on.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(enabled(), QStringLiteral("actReserveEngineer,actModelDiagram"));
+
+    ComPtr<ISysStrategyGrpList> groups;
+    ASSERT_EQ(window->application()->DataManager->get_SysStrategyGrpList(groups.out()), S_OK);
+    add(EntityList(groups.get()), dot_SysStrategyGrp, QStringLiteral("{G}"), "Name", QStringLiteral("g"));
+    choose_node(dot_SysStrategyGrp);
+    EXPECT_EQ(enabled(), QStringLiteral("actModelMap"));
+    window->actModelMap->trigger();
+    EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("actModelMap")});
+}
+
+TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {
+    const QString first = files.filePath(QStringLiteral("first.vmd"));
+    dialogs.save_files = {first};
+    window->actSave->trigger();
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_EQ(window->application()->FileName, first);
+    EXPECT_EQ(recent_menu(), QStringList{first});
+    EXPECT_EQ(dialogs.filters, QStringList{QString::fromUtf16(u"Model文件 (*.vmd)")});
+
+    add(models(*window->application()), dot_SysModel, QStringLiteral("{M}"), "SysModelName", QStringLiteral("later"));
+    window->actSave->trigger();
+    EXPECT_EQ(dialogs.filters.size(), 1) << "the second save asks nothing";
+    const QString copy = files.filePath(QStringLiteral("copy.vmd"));
+    dialogs.save_files = {copy};
+    window->actSaveas->trigger();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(window->application()->FileName, first);
+    EXPECT_EQ(velmora::app::recent_files().paths(), QStringList{first});
+
+    velmora::app::TModelApplication reread;
+    reread.LoadFromFile(first);
+    EXPECT_EQ(kind_access(dot_SysModel).count(models(reread).get()), 1) << "Save wrote to the file name";
+}
+
+TEST_F(MainWindowTest, DecliningToReplaceAFileLeavesItAndTheFileName) {
+    const QString existing = model_file(QStringLiteral("existing.vmd"), "kept");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    dialogs.save_files = {existing};
+    dialogs.answers = {false};
+    window->actSave->trigger();
+    EXPECT_EQ(dialogs.asked, QStringList{QString::fromUtf16(u"覆盖提示|文件已经存在,你确定替换该文件吗?")});
+    EXPECT_TRUE(window->application()->FileName.isEmpty());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(MainWindowTest, RecentFilesListNewestFirstAndReopeningMovesUp) {
+    const QString a = model_file(QStringLiteral("a.vmd"), "A");
+    const QString b = model_file(QStringLiteral("b.vmd"), "B");
+    const QString c = model_file(QStringLiteral("c.vmd"), "C");
+    for (const QString& p : {a, b, c}) window->OpenModelFile(p);
+    EXPECT_EQ(recent_menu(), (QStringList{c, b, a}));
+    EXPECT_EQ(model_names(), QStringList{"C"}) << "opening replaces the model";
+
+    window->mnuRecentFiles->actions().at(1)->trigger();
+    EXPECT_EQ(recent_menu(), (QStringList{b, c, a}));
+    EXPECT_EQ(window->application()->FileName, b);
+    EXPECT_EQ(model_names(), QStringList{"B"});
+
+    QFile::remove(a);
+    window->mnuRecentFiles->actions().at(2)->trigger();
+    EXPECT_EQ(window->application()->FileName, b) << "a deleted file does nothing";
+    EXPECT_EQ(recent_menu(), (QStringList{b, c, a}));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, NewResetsTheSelectionAndKeepsTheRecentFiles) {
+    window->OpenModelFile(model_file(QStringLiteral("m.vmd"), "M"));
+    ASSERT_EQ(window->application()->CurrentType, dot_SysModel);
+    const QStringList recent = velmora::app::recent_files().paths();
+    window->actNew->trigger();
+    const auto* app = window->application();
+    EXPECT_FALSE(app->CurrentObject);
+    EXPECT_EQ(app->CurrentType, -1);
+    EXPECT_TRUE(app->CurrentID.isEmpty() && app->FileName.isEmpty());
+    EXPECT_EQ(velmora::app::recent_files().paths(), recent);
+    EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 0);
+}
+
+TEST_F(MainWindowTest, HelpHomeGetStartedAndAbout) {
+    UrlRecorder urls;
+    for (const char* scheme : {"file", "https", "http"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "open");
+    window->actHome->trigger();
+    window->actHelp->trigger();
+    QDir(config.path()).mkpath(QStringLiteral("velmora"));
+    QFile ini(config.filePath(QStringLiteral("velmora/Config.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Online]\nHome=https://example.org/velmora\n");
+    ini.close();
+    window->actHome->trigger();
+    for (const char* scheme : {"file", "https", "http"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ASSERT_EQ(urls.opened.size(), 3);
+    EXPECT_EQ(urls.opened[0], QUrl(QString::fromLatin1(velmora::app::kDefaultHomePage)));
+    EXPECT_EQ(urls.opened[1], QUrl::fromLocalFile(QDir(data.path()).absoluteFilePath(QStringLiteral("help/index.html"))));
+    EXPECT_EQ(urls.opened[2], QUrl(QStringLiteral("https://example.org/velmora")));
+
+    window->actGetStart->trigger();
+    EXPECT_TRUE(window->application()->FileName.isEmpty()) << "no Example.vmd: nothing happens";
+    QFile::copy(model_file(QStringLiteral("e.vmd"), "Example"), data.filePath(QStringLiteral("Example.vmd")));
+    window->actGetStart->trigger();
+    EXPECT_EQ(model_names(), QStringList{"Example"});
+    EXPECT_EQ(velmora::app::recent_files().paths(), QStringList{data.filePath(QStringLiteral("Example.vmd"))});
+
+    window->actAbout->trigger();
+    EXPECT_EQ(dialogs.abouts, QStringList{QStringLiteral("Velmora 0.1 Beta|Velmora Studio")});
+}
+
+TEST_F(MainWindowTest, AFailedSaveIsShownAndLeavesTheOldFile) {
+    const QString path = model_file(QStringLiteral("kept.vmd"), "kept");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    window->OpenModelFile(path);
+    add(models(*window->application()), dot_SysModel, QStringLiteral("{N}"), "SysModelName", QStringLiteral("new"));
+    // The temporary file beside the target cannot be made (even by root): a folder holds its name.
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp/blocker")));
+    window->actSave->setEnabled(true);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf16(u"错误|"))) << dialogs.errors[0].toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(MainWindowTest, AModelAndAnObjectAddedThroughTheGridsSurviveSaveAndOpen) {
+    const QString path = files.filePath(QStringLiteral("session.vmd"));
+    TEntityForm* models_form = editor(dot_SysModel);
+    models_form->lstView->setFocus();
+    QTest::keyClick(models_form->lstView, Qt::Key_Insert);
+    ASSERT_EQ(models_form->lstView->row_count(), 1);
+    Entity model = models_form->lstView->row(0)->object();
+    set(model, dot_SysModel, "SysModelName", QStringLiteral("Shop"));
+    models_form->action(QStringLiteral("actShowSysObject"))->trigger();
+    TEntityForm* objects = models_form->child_form(dot_SysObject);
+    ASSERT_NE(objects, nullptr);
+    objects->lstView->setFocus();
+    QTest::keyClick(objects->lstView, Qt::Key_Insert);
+    ASSERT_EQ(objects->lstView->row_count(), 1);
+    set(objects->lstView->row(0)->object(), dot_SysObject, "ObjectName", QStringLiteral("Customer"));
+
+    dialogs.save_files = {path};
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFile::exists(path));
+
+    window->actNew->trigger();
+    EXPECT_TRUE(model_names().isEmpty());
+    dialogs.open_files = {path};
+    window->actOpen->trigger();
+    EXPECT_EQ(model_names(), QStringList{"Shop"});
+    const EntityList list = models(*window->application());
+    const Entity reopened = kind_access(dot_SysModel).item(list.get(), 0);
+    const EntityList reopened_objects = kind_access(dot_SysModel).child_list(reopened.get(), dot_SysObject);
+    ASSERT_EQ(kind_access(dot_SysObject).count(reopened_objects.get()), 1);
+    const Entity customer = kind_access(dot_SysObject).item(reopened_objects.get(), 0);
+    EXPECT_EQ(get(customer, dot_SysObject, "ObjectName").toString(), QStringLiteral("Customer"));
+    EXPECT_EQ(get(customer, dot_SysObject, "SysModelID"), get(reopened, dot_SysModel, "SysModelID"));
+    EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 1) << "the browser shows the opened model";
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+#include "main_window_test.moc"
