@@ -247,14 +247,16 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndLeavesTheOldFile) {
     EXPECT_EQ(f.readAll(), before);
 }
 
-TEST_F(MainWindowTest, AModelAndAnObjectAddedThroughTheGridsSurviveSaveAndOpen) {
-    const QString path = files.filePath(QStringLiteral("session.vmd"));
+TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
+    const QString path = data.filePath(QStringLiteral("Example.vmd"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLE_MODEL), path));
+    window->actGetStart->trigger();
+    ASSERT_EQ(model_names(), QStringList{"OrderManagement"});
     TEntityForm* models_form = editor(dot_SysModel);
     models_form->lstView->setFocus();
     QTest::keyClick(models_form->lstView, Qt::Key_Insert);
-    ASSERT_EQ(models_form->lstView->row_count(), 1);
-    Entity model = models_form->lstView->row(0)->object();
-    set(model, dot_SysModel, "SysModelName", QStringLiteral("Shop"));
+    ASSERT_EQ(models_form->lstView->row_count(), 2);
+    set(models_form->lstView->row(1)->object(), dot_SysModel, "SysModelName", QStringLiteral("Shop"));
     models_form->action(QStringLiteral("actShowSysObject"))->trigger();
     TEntityForm* objects = models_form->child_form(dot_SysObject);
     ASSERT_NE(objects, nullptr);
@@ -263,23 +265,22 @@ TEST_F(MainWindowTest, AModelAndAnObjectAddedThroughTheGridsSurviveSaveAndOpen) 
     ASSERT_EQ(objects->lstView->row_count(), 1);
     set(objects->lstView->row(0)->object(), dot_SysObject, "ObjectName", QStringLiteral("Customer"));
 
-    dialogs.save_files = {path};
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(dialogs.filters.isEmpty()) << "the opened file is saved without a dialog";
 
     window->actNew->trigger();
     EXPECT_TRUE(model_names().isEmpty());
     dialogs.open_files = {path};
     window->actOpen->trigger();
-    EXPECT_EQ(model_names(), QStringList{"Shop"});
+    EXPECT_EQ(model_names(), (QStringList{"OrderManagement", "Shop"}));
     const EntityList list = models(*window->application());
-    const Entity reopened = kind_access(dot_SysModel).item(list.get(), 0);
-    const EntityList reopened_objects = kind_access(dot_SysModel).child_list(reopened.get(), dot_SysObject);
-    ASSERT_EQ(kind_access(dot_SysObject).count(reopened_objects.get()), 1);
-    const Entity customer = kind_access(dot_SysObject).item(reopened_objects.get(), 0);
+    const Entity shop = kind_access(dot_SysModel).item(list.get(), 1);
+    const EntityList shop_objects = kind_access(dot_SysModel).child_list(shop.get(), dot_SysObject);
+    ASSERT_EQ(kind_access(dot_SysObject).count(shop_objects.get()), 1);
+    const Entity customer = kind_access(dot_SysObject).item(shop_objects.get(), 0);
     EXPECT_EQ(get(customer, dot_SysObject, "ObjectName").toString(), QStringLiteral("Customer"));
-    EXPECT_EQ(get(customer, dot_SysObject, "SysModelID"), get(reopened, dot_SysModel, "SysModelID"));
-    EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 1) << "the browser shows the opened model";
+    EXPECT_EQ(get(customer, dot_SysObject, "SysModelID"), get(shop, dot_SysModel, "SysModelID"));
+    EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 2) << "the browser shows the opened model";
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "tools/datagen/help_pages.h"
+
+#include <stdexcept>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "app/kinds/grid_columns.h"
+#include "app/kinds/kind_access.h"
+#include "editors/form_kinds.h"
+
+namespace velmora::datagen {
+
+namespace {
+
+const char* kStyle =
+    "<style>body{font-family:sans-serif;max-width:60em;margin:2em auto;line-height:1.5}"
+    "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:.2em .6em;text-align:left}"
+    "pre{background:#f4f4f4;padding:.6em;overflow:auto}code{background:#f4f4f4}</style>";
+
+QString page(const QString& title, const QString& body) {
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>%1</title>%2</head>"
+                          "<body>\n<h1>%1</h1>\n%3<p><a href=\"index.html\">Velmora 帮助</a></p>\n</body></html>\n")
+        .arg(title.toHtmlEscaped(), QString::fromLatin1(kStyle), body);
+}
+
+void write(const QString& path, const QString& text) {
+    QSaveFile f(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+// What each kind is, in a sentence.
+QString purpose(TObjectType kind) {
+    switch (kind) {
+    case dot_SysForeign: return QString::fromUtf16(u"关系（外键）：子对象的子键引用父对象的父键。模型设计图中的连线就是这些关系。");
+    case dot_SysMapRule: return QString::fromUtf16(u"映射规则：目标语言的注释符号和模板标记，以及把属性类型代码翻译成目标类型名的属性映射。");
+    case dot_SysModel: return QString::fromUtf16(u"模型：一组对象（表）和它们之间的关系。生成代码、设计图和反向工程都以模型为单位。");
+    case dot_SysObject: return QString::fromUtf16(u"对象：模型中的一张表或一个类，有名称、显示名称、说明和在设计图中的位置与外观。");
+    case dot_SysProperty: return QString::fromUtf16(u"属性：对象的一列，有类型代码、长度、是否主键和显示宽度。");
+    case dot_SysPropertyMap: return QString::fromUtf16(u"属性映射：映射规则中的一张类型对照表，模板里用 map(名称) 选用。");
+    case dot_SysPropertyType: return QString::fromUtf16(u"映射对照表：一个属性类型代码在目标语言中的类型名。");
+    case dot_SysStrategy: return QString::fromUtf16(u"策略：用哪个模型、哪个映射规则和哪个模板生成到哪个路径。路径含 * 时每个对象生成一个文件，模板中的 [*] 换成对象名。");
+    case dot_SysStrategyGrp: return QString::fromUtf16(u"策略组：一起运行的一组策略。选中一个策略组后用主窗口的“模型映射”生成代码。");
+    case dot_SysTemplate: return QString::fromUtf16(u"模板：生成代码的文本模板，语言见<a href=\"template-language.html\">模板语言参考</a>。");
+    case dot_SysTypeDef: return QString::fromUtf16(u"类型：属性类型代码的名称表。");
+    }
+    return {};
+}
+
+QString kind_page(TObjectType kind) {
+    const auto& form = velmora::editors::form_kind(kind);
+    QString body = QStringLiteral("<p>") + purpose(kind) + QStringLiteral("</p>\n");
+    body += QString::fromUtf16(
+        u"<h2>使用编辑器</h2>\n<ul>\n"
+        u"<li>表格中每行是一个实体。双击单元格、按 F2 或直接输入即可编辑；按回车或离开单元格时保存到模型。"
+        u"文本单元格右侧的“...”按钮打开多行文本编辑框。</li>\n"
+        u"<li>“添加”（Ins）在末尾新增一行并分配新的标识；“删除”（Del）询问后删除所有选中的行（可用 Ctrl、Shift 多选）。</li>\n"
+        u"<li>“编辑”打开右侧的编辑面板，逐项修改当前行；“刷新”（F5）按列表的过滤和排序条件重新载入。</li>\n"
+        u"<li>“复制”（Ctrl+Alt+C）、“复制(包括子项)”（Ctrl+Alt+B）、“剪切”（Ctrl+Alt+X）、“粘贴”（Ctrl+Alt+V）"
+        u"通过剪贴板在模型之间或程序之间移动实体；“导入”（Ctrl+Alt+I）和“导出”（Ctrl+Alt+E）使用扩展名为 ");
+    body += form.name + QString::fromUtf16(u" 的文件。</li>\n<li>“过滤”和“排序”在右侧面板中设置条件。</li>\n");
+    for (const auto& c : form.children)
+        body += QString::fromUtf16(u"<li>“") + c.caption + QString::fromUtf16(u"”打开当前行的") +
+                QStringLiteral("<a href=\"%1.html\">%2</a>").arg(velmora::app::kind_access(c.child).name(), c.caption) +
+                QString::fromUtf16(u"编辑器，“关闭”回到本编辑器。</li>\n");
+    body += QString::fromUtf16(u"<li>“帮助”（F1）打开本页。</li>\n</ul>\n<h2>列</h2>\n<table>\n<tr><th>列标题</th><th>属性</th><th>类型</th></tr>\n");
+    for (const auto& c : velmora::app::grid_columns(kind)) {
+        if (!c.visible) continue;
+        const char16_t* type = c.field_type == 3 ? u"整数" : c.field_type == 5 ? u"是/否" : c.field_type == 16 ? u"多行文本" : u"文本";
+        body += QStringLiteral("<tr><td>%1</td><td><code>%2</code></td><td>%3</td></tr>\n")
+                    .arg(c.caption.toHtmlEscaped(), c.property, QString::fromUtf16(type));
+    }
+    body += QStringLiteral("</table>\n");
+    return page(form.name + QStringLiteral(" — ") + purpose(kind).section(QString::fromUtf16(u"："), 0, 0), body);
+}
+
+QString index_page() {
+    QString body = QString::fromUtf16(
+        u"<p>Velmora 用来设计数据模型，并用模板从模型生成源代码。</p>\n"
+        u"<h2>开始</h2>\n<ol>\n"
+        u"<li>“帮助 → 开始使用”打开示例模型 Example.vmd（订单管理：客户、订单、订单明细、商品、类别）。</li>\n"
+        u"<li>左侧树选择“模型”，在表格中选中模型，用“对象”“关系”查看对象和外键，用“属性”查看对象的列。</li>\n"
+        u"<li>选择“工程”，选中一个策略组，点“模型映射”，选择输出文件夹后点“映射”生成代码。"
+        u"也可以在命令行运行 <code>velmora-cli generate Example.vmd --group 全部 --out 输出目录</code>。</li>\n"
+        u"<li>“文件 → 保存”把模型写入 .vmd 文件。</li>\n</ol>\n<h2>编辑器</h2>\n<ul>\n");
+    for (const auto* k : velmora::app::all_kinds())
+        body += QStringLiteral("<li><a href=\"%1.html\">%1</a>: %2</li>\n").arg(k->name(), purpose(k->type()));
+    body += QString::fromUtf16(u"</ul>\n<h2>参考</h2>\n<ul><li><a href=\"template-language.html\">模板语言参考</a></li></ul>\n");
+    return page(QString::fromUtf16(u"Velmora 帮助"), body);
+}
+
+}  // namespace
+
+void write_help(const QString& out_dir, const QString& language_doc) {
+    const QDir dir(out_dir);
+    if (!QDir().mkpath(dir.absoluteFilePath(QStringLiteral("help")))) throw std::runtime_error("cannot make the help folder");
+    write(dir.absoluteFilePath(QStringLiteral("help/index.html")), index_page());
+    for (const auto* k : velmora::app::all_kinds())
+        write(dir.absoluteFilePath(QStringLiteral("help/") + k->name() + QStringLiteral(".html")), kind_page(k->type()));
+    QFile doc(language_doc);
+    if (!doc.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + language_doc.toStdString());
+    QString markdown = QString::fromUtf8(doc.readAll());
+    markdown.remove(0, markdown.indexOf(QLatin1Char('\n')) + 1);  // the page has its own title
+    write(dir.absoluteFilePath(QStringLiteral("help/template-language.html")),
+          page(QString::fromUtf16(u"模板语言参考"), markdown_to_html(markdown)));
+}
+
+}  // namespace velmora::datagen

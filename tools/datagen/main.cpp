@@ -1,0 +1,49 @@
+// velmora-datagen: makes the data shipped with the program at build time.
+//   velmora-datagen example OUT.vmd TEMPLATES_DIR   the example model
+//   velmora-datagen help OUT_DIR LANGUAGE_DOC       the help pages
+// It registers the components beside it into a registry file of its own for the run.
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/model_application.h"
+#include "app/window/start_up.h"
+#include "platform/com/loader.h"
+#include "tools/datagen/example_model.h"
+#include "tools/datagen/help_pages.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 4 || (args[1] != QLatin1String("example") && args[1] != QLatin1String("help"))) {
+        std::fprintf(stderr, "usage: velmora-datagen example OUT.vmd TEMPLATES_DIR\n"
+                             "       velmora-datagen help OUT_DIR LANGUAGE_DOC\n");
+        return 2;
+    }
+    try {
+        if (args[1] == QLatin1String("help")) {
+            velmora::datagen::write_help(args[2], args[3]);
+            return 0;
+        }
+        const QString out = QFileInfo(args[2]).absoluteFilePath();
+        QDir().mkpath(QFileInfo(out).absolutePath());
+        QTemporaryDir scratch;
+        const QString registry = scratch.filePath(QStringLiteral("registry.reg"));
+        setenv("VELMORA_REGISTRY", registry.toLocal8Bit().constData(), 1);
+        velmora::com::refresh_class_cache();
+        velmora::app::register_components(QCoreApplication::applicationDirPath());
+        {
+            velmora::app::TModelApplication app;
+            velmora::datagen::build_example(app, args[3]);
+            app.SaveToFile(out);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velmora-datagen: %s\n", e.what());
+        return 1;
+    }
+}
