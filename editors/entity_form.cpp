@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/command_guard.h"
+#include "app/form_command.h"
 #include "app/dialogs/small_helpers.h"
 #include "app/paths.h"
 #include "app/user_dialogs.h"
@@ -164,13 +165,9 @@ void TEntityForm::create_actions() {
         {&TEntityForm::actHelp, "actHelp", u"帮助", QKeySequence(Qt::Key_F1), Rule::Always, &TEntityForm::actHelpExecute},
     };
     for (const Spec& s : specs) {
-        auto* action = new QAction(QString::fromUtf16(s.caption), this);
-        action->setObjectName(QString::fromLatin1(s.name));
-        action->setShortcut(s.shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(action);
+        QAction* action =
+            velmora::app::add_command(this, s.name, s.caption, s.shortcut, s.execute, Qt::WidgetWithChildrenShortcut);
         this->*s.member = action;
-        if (s.execute) connect(action, &QAction::triggered, this, guarded([this, execute = s.execute] { (this->*execute)(); }));
         switch (s.rule) {
         case Rule::Bound: updates_->add(action, [this] { return is_bound(); }); break;
         case Rule::FocusedRow: updates_->add(action, [this] { return has_focused_row(); }); break;

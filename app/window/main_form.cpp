@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/command_guard.h"
+#include "app/form_command.h"
 #include "app/paths.h"
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
@@ -84,14 +85,9 @@ void TMainForm::create_actions() {
         {&TMainForm::actAbout, "actAbout", u"关于...", {}, -1, &TMainForm::actAboutExecute},
     };
     for (const Spec& s : specs) {
-        auto* action = new QAction(QString::fromUtf16(s.caption), this);
-        action->setObjectName(QString::fromLatin1(s.name));
-        action->setShortcut(s.shortcut);
+        QAction* action = add_command(this, s.name, s.caption, s.shortcut, s.execute);
         if (s.image >= 0) action->setIcon(large_icon(s.image));
-        addAction(action);
         this->*s.member = action;
-        if (s.execute)
-            connect(action, &QAction::triggered, this, guarded([this, execute = s.execute] { (this->*execute)(); }));
     }
     connect(actClose, &QAction::triggered, this, &QWidget::close);
     // Commands on one entity: enabled while an editor has an entity of their kind focused,

@@ -30,6 +30,11 @@ public:
     QList<QUrl> opened;
 };
 
+QByteArray read_all(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class MainWindowTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -155,17 +160,13 @@ TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {
 
 TEST_F(MainWindowTest, DecliningToReplaceAFileLeavesItAndTheFileName) {
     const QString existing = model_file(QStringLiteral("existing.vmd"), "kept");
-    QFile f(existing);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+    const QByteArray before = read_all(existing);
     dialogs.save_files = {existing};
     dialogs.answers = {false};
     window->actSave->trigger();
     EXPECT_EQ(dialogs.asked, QStringList{QString::fromUtf16(u"覆盖提示|文件已经存在,你确定替换该文件吗?")});
     EXPECT_TRUE(window->application()->FileName.isEmpty());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(read_all(existing), before);
 }
 
 TEST_F(MainWindowTest, RecentFilesListNewestFirstAndReopeningMovesUp) {
@@ -231,10 +232,7 @@ TEST_F(MainWindowTest, HelpHomeGetStartedAndAbout) {
 
 TEST_F(MainWindowTest, AFailedSaveIsShownAndLeavesTheOldFile) {
     const QString path = model_file(QStringLiteral("kept.vmd"), "kept");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray before = f.readAll();
-    f.close();
+    const QByteArray before = read_all(path);
     window->OpenModelFile(path);
     add(models(*window->application()), dot_SysModel, QStringLiteral("{N}"), "SysModelName", QStringLiteral("new"));
     // The temporary file beside the target cannot be made (even by root): a folder holds its name.
@@ -243,8 +241,7 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndLeavesTheOldFile) {
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf16(u"错误|"))) << dialogs.errors[0].toStdString();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(read_all(path), before);
 }
 
 TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
