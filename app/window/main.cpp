@@ -1,7 +1,8 @@
 // velmora [MODEL.vmd]: the program. Registers its components when needed, reads the recent
-// files, shows the main window (opening the model file given), and writes the recent files
-// when the window has closed.
+// files, shows the main window (opening the model file given), and once the window has
+// closed writes the recent files, then lets the window go.
 #include <cstdio>
+#include <memory>
 
 #include "app/application_events.h"
 #include "app/command_guard.h"
@@ -14,25 +15,24 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
+    std::unique_ptr<velmora::app::TMainForm> window;
     try {
         velmora::app::register_components(QApplication::applicationDirPath());
+        velmora::app::guarded([] { velmora::app::recent_files().load(velmora::app::recent_files_path()); })();
+        window = std::make_unique<velmora::app::TMainForm>();
     } catch (const std::exception& error) {
+        // Without the data store no command could work.
         velmora::app::ApplicationEventsException(error);
         return 1;
     }
-    velmora::app::guarded([] { velmora::app::recent_files().load(velmora::app::recent_files_path()); })();
-
-    int result = 0;
-    {
-        velmora::app::TMainForm window;
-        window.show();
-        const QStringList arguments = QApplication::arguments();
-        if (arguments.size() > 1) {
-            const QString path = arguments.at(1);
-            velmora::app::guarded([&window, path] { window.OpenModelFile(path); })();
-        }
-        result = QApplication::exec();
+    window->show();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) {
+        const QString path = arguments.at(1);
+        velmora::app::guarded([&window, path] { window->OpenModelFile(path); })();
     }
+    const int result = QApplication::exec();
     velmora::app::guarded([] { velmora::app::recent_files().save(velmora::app::recent_files_path()); })();
+    window.reset();
     return result;
 }

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/command_guard.h"
 #include "app/form_command.h"
@@ -45,9 +46,17 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setObjectName(QStringLiteral("dxStatusBar1"));
 
     BuildRecentFilesMenu();
-    browser_ = new TModelForm(this);
-    browser_->setObjectName(QStringLiteral("TModelForm"));
-    setCentralWidget(browser_);
+    auto* work = new QWidget(this);
+    work->setObjectName(QStringLiteral("pnlWorkForm"));
+    auto* layout = new QVBoxLayout(work);
+    layout->setContentsMargins(0, 0, 0, 0);
+    browser_ = new TModelForm(work);
+    layout->addWidget(browser_);
+    setCentralWidget(work);
+    // F1 in an editor opens that editor's page; elsewhere, such as in the tree, the index.
+    actHelp->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    removeAction(actHelp);
+    browser_->tvTop->addAction(actHelp);
     application_ = std::make_unique<TModelApplication>();
     RefreshModelForm();
     update_actions();
@@ -154,15 +163,17 @@ void TMainForm::BuildRecentFilesMenu() {
     const QStringList& paths = recent_files().paths();
     for (qsizetype i = paths.size() - 1; i >= 0; --i) {
         const QString path = paths[i];
-        QAction* entry = mnuRecentFiles->addAction(path);
+        QAction* entry = mnuRecentFiles->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
         entry->setStatusTip(path);
         entry->setData(path);
         connect(entry, &QAction::triggered, this, guarded([this, path] { OpenModelFile(path); }));
     }
 }
 
-void TMainForm::OpenModelFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) return;
+void TMainForm::OpenModelFile(const QString& given) {
+    const QFileInfo file(given);
+    if (!file.isFile()) return;
+    const QString path = file.absoluteFilePath();
     application_->LoadFromFile(path);
     application_->SetFileName(path);
     RefreshModelForm();
@@ -170,11 +181,21 @@ void TMainForm::OpenModelFile(const QString& path) {
 }
 
 void TMainForm::actNewExecute() {
-    // The new object is made first, so that a failure leaves the old one in place.
+    // The new object is made and bound first; the old one goes only once nothing points to
+    // it any more, so a failure leaves the old model in place.
     auto fresh = std::make_unique<TModelApplication>();
+    try {
+        browser_->SetApplication(fresh.get());
+    } catch (...) {
+        browser_->SetApplication(application_.get());
+        throw;
+    }
     std::swap(application_, fresh);
-    browser_->SetApplication(application_.get());
     update_actions();
+}
+
+void TMainForm::finish_edits() {
+    for (auto* grid : findChildren<velmora::widgets::TreeListGrid*>()) grid->finish_edit();
 }
 
 void TMainForm::actOpenExecute() {
@@ -194,6 +215,7 @@ QString TMainForm::ask_save_name() {
 }
 
 void TMainForm::actSaveExecute() {
+    finish_edits();
     if (!application_->FileName.isEmpty()) {
         application_->SaveToFile(application_->FileName);
         return;
@@ -206,6 +228,7 @@ void TMainForm::actSaveExecute() {
 }
 
 void TMainForm::actSaveasExecute() {
+    finish_edits();
     const QString path = ask_save_name();
     if (!path.isEmpty()) application_->SaveToFile(path);
 }
@@ -216,8 +239,10 @@ void TMainForm::actHelpExecute() {
 
 void TMainForm::actHomeExecute() {
     const QSettings config(config_file(), QSettings::IniFormat);
-    QDesktopServices::openUrl(
-        QUrl(config.value(QStringLiteral("Online/Home"), QString::fromLatin1(kDefaultHomePage)).toString()));
+    const QVariant home = config.value(QStringLiteral("Online/Home"), QString::fromLatin1(kDefaultHomePage));
+    // An unquoted value with commas reads as a list of its parts.
+    QDesktopServices::openUrl(QUrl(home.typeId() == QMetaType::QStringList ? home.toStringList().join(QLatin1Char(','))
+                                                                          : home.toString()));
 }
 
 void TMainForm::actGetStartExecute() {

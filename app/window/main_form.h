@@ -63,6 +63,8 @@ private:
     void actHomeExecute();
     void actGetStartExecute();
     void actAboutExecute();
+    // Commits what is being typed in any grid cell, so that saving includes it.
+    void finish_edits();
     // The chosen file name, or empty when the user cancels or declines replacing a file.
     QString ask_save_name();
 

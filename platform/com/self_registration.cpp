@@ -4,12 +4,28 @@
 
 #include <filesystem>
 
+#include "platform/com/ansi_text.h"
+#include "platform/com/guid.h"
 #include "platform/com/interfaces.h"
+#include "platform/com/registry_file.h"
 #include "platform/com/loader.h"
 
 namespace velmora::com {
 
 namespace {
+
+// The library the registry names for the class, or empty.
+std::filesystem::path registered_library(const CLSID& clsid) {
+    const registry::Hive hive = registry::load_registry();
+    const std::string key = "HKEY_CLASSES_ROOT\\CLSID\\" + to_utf8(guid_text(clsid)) + "\\InprocServer32";
+    const std::string* path = hive.value(key, "");
+    return path ? std::filesystem::path(*path) : std::filesystem::path();
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    return !a.empty() && std::filesystem::equivalent(a, b, ec);
+}
 
 bool reachable(const CLSID& clsid) {
     void* factory = nullptr;
@@ -32,8 +48,10 @@ std::filesystem::path find_beside(const std::string& program_dir, const char* fi
 void register_shipped_servers(const std::string& program_dir, std::span<const ShippedServer> servers) {
     bool registered = false;
     for (const ShippedServer& s : servers) {
-        if (reachable(s.probe)) continue;
         const std::filesystem::path library = find_beside(program_dir, s.file);
+        // The program uses the servers it ships with: another install's registration is
+        // replaced; without one beside it, any reachable registration serves.
+        if (library.empty() ? reachable(s.probe) : same_file(registered_library(s.probe), library)) continue;
         if (library.empty())
             throw ComError(REGDB_E_CLASSNOTREG, std::string("The component library ") + s.file +
                                                     " is neither registered nor found beside the program in " +

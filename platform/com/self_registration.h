@@ -14,9 +14,10 @@ struct ShippedServer {
     CLSID probe;       // a class the server serves
 };
 
-// For each server whose probe class cannot be reached, registers the library found in
-// "../lib" or the folder of the program at program_dir. Throws ComError naming the server
-// that cannot be found or registered.
+// Registers each server's library found in "../lib" or the folder of the program at
+// program_dir unless the registry already names that very file for its probe class; a
+// server not found there must already be reachable. Throws ComError naming the server that
+// cannot be found or registered.
 VELMORA_COM_API void register_shipped_servers(const std::string& program_dir, std::span<const ShippedServer> servers);
 
 }  // namespace velmora::com

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -13,6 +14,7 @@
 #include "app/paths.h"
 #include "app/recent_files.h"
 #include "app/window/main_form.h"
+#include "platform/widgets/cell_editors.h"
 #include "tests/gui/gui_test.h"
 
 namespace velmora::testing {
@@ -20,6 +22,7 @@ namespace {
 
 using velmora::app::TMainForm;
 using velmora::editors::TEntityForm;
+using velmora::widgets::TreeListGrid;
 
 class UrlRecorder : public QObject {
     Q_OBJECT
@@ -70,6 +73,18 @@ protected:
         for (LONG i = 0; i < kind_access(dot_SysModel).count(list.get()); ++i)
             names.append(get(kind_access(dot_SysModel).item(list.get(), i), dot_SysModel, "SysModelName").toString());
         return names;
+    }
+    // Opens a cell of the form's grid with F2 and types text into it, leaving it open.
+    static void type_open(TEntityForm* form, int row, const char* property, const QString& text) {
+        TreeListGrid* grid = form->lstView;
+        const int column = grid->column_by_name(QStringLiteral("col") + form->kind().name + QLatin1String(property));
+        grid->setFocus();
+        grid->setCurrentItem(grid->row(row), column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<velmora::widgets::ButtonEdit*>(grid->active_editor());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor->line(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor->line(), text);
     }
     QStringList recent_menu() const {
         QStringList entries;
@@ -244,6 +259,63 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndLeavesTheOldFile) {
     EXPECT_EQ(read_all(path), before);
 }
 
+TEST_F(MainWindowTest, ShortcutsReachTheCommandOfWhereTheFocusIs) {
+    QDir(data.path()).mkpath(QStringLiteral("help"));
+    for (const char* page : {"help/index.html", "help/SysModel.html"}) {
+        QFile f(data.filePath(QString::fromLatin1(page)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    UrlRecorder urls;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &urls, "open");
+    window->model_form()->tvTop->setFocus();
+    QTest::keyClick(window->model_form()->tvTop, Qt::Key_F1);
+    editor(dot_SysModel)->lstView->setFocus();
+    QTest::keyClick(editor(dot_SysModel)->lstView, Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(urls.opened.size(), 2);
+    EXPECT_TRUE(urls.opened[0].path().endsWith(QStringLiteral("help/index.html")));
+    EXPECT_TRUE(urls.opened[1].path().endsWith(QStringLiteral("help/SysModel.html")));
+
+    // Ctrl+S with a cell still open saves what was typed in it.
+    const QString path = model_file(QStringLiteral("typed.vmd"), "before");
+    window->OpenModelFile(path);
+    type_open(editor(dot_SysModel), 0, "SysModelName", QStringLiteral("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    velmora::app::TModelApplication reread;
+    reread.LoadFromFile(path);
+    EXPECT_EQ(get(kind_access(dot_SysModel).item(models(reread).get(), 0), dot_SysModel, "SysModelName").toString(),
+              QStringLiteral("typed"));
+}
+
+TEST_F(MainWindowTest, AFailedOpenIsShownAndChangesNothing) {
+    const QString good = model_file(QStringLiteral("good.vmd"), "Good");
+    window->OpenModelFile(good);
+    const QString bad = files.filePath(QStringLiteral("bad.vmd"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<not a model");
+    f.close();
+    dialogs.open_files = {bad};
+    window->actOpen->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf16(u"错误|")));
+    EXPECT_EQ(window->application()->FileName, good);
+    EXPECT_EQ(velmora::app::recent_files().paths(), QStringList{good});
+    EXPECT_EQ(recent_menu(), QStringList{good});
+    EXPECT_EQ(model_names(), QStringList{"Good"});
+    EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 1);
+}
+
+TEST_F(MainWindowTest, AFileGivenByARelativePathIsRecordedWithItsFullPath) {
+    const QString path = model_file(QStringLiteral("relative.vmd"), "R");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(files.path());
+    window->OpenModelFile(QStringLiteral("relative.vmd"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(window->application()->FileName, QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(velmora::app::recent_files().paths(), QStringList{QFileInfo(path).absoluteFilePath()});
+}
+
 TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
     const QString path = data.filePath(QStringLiteral("Example.vmd"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLE_MODEL), path));
@@ -253,16 +325,18 @@ TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
     models_form->lstView->setFocus();
     QTest::keyClick(models_form->lstView, Qt::Key_Insert);
     ASSERT_EQ(models_form->lstView->row_count(), 2);
-    set(models_form->lstView->row(1)->object(), dot_SysModel, "SysModelName", QStringLiteral("Shop"));
+    // The name is typed into the cell, which is still open when the model is saved below.
+    type_open(models_form, 1, "SysModelName", QStringLiteral("Shop"));
+    QTest::keyClick(models_form->lstView->active_editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
     models_form->action(QStringLiteral("actShowSysObject"))->trigger();
     TEntityForm* objects = models_form->child_form(dot_SysObject);
     ASSERT_NE(objects, nullptr);
     objects->lstView->setFocus();
     QTest::keyClick(objects->lstView, Qt::Key_Insert);
     ASSERT_EQ(objects->lstView->row_count(), 1);
-    set(objects->lstView->row(0)->object(), dot_SysObject, "ObjectName", QStringLiteral("Customer"));
-
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    type_open(objects, 0, "ObjectName", QStringLiteral("Customer"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(dialogs.filters.isEmpty()) << "the opened file is saved without a dialog";
 
     window->actNew->trigger();

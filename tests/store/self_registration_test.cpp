@@ -30,8 +30,10 @@ TEST(SelfRegistrationTest, RegistersWhatIsBesideTheProgramOnceAndNamesWhatIsMiss
               S_OK);
     const std::string written = slurp(registry.path());
     EXPECT_NE(written.find("InprocServer32"), std::string::npos);
+    const auto stamp = std::filesystem::last_write_time(registry.path());
     velmora::com::register_shipped_servers(bin.string(), servers);
-    EXPECT_EQ(slurp(registry.path()), written) << "a reachable server is left as it is";
+    EXPECT_EQ(slurp(registry.path()), written);
+    EXPECT_EQ(std::filesystem::last_write_time(registry.path()), stamp) << "its own registration is left as it is";
 
     const velmora::com::ShippedServer missing[] = {{"libnothere.so", velmora::com::make_guid("{0D5D3B4E-1A51-4A0B-9C61-3C0B1E2F0A99}")}};
     try {
