@@ -18,6 +18,7 @@
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
 #include "app/window/icons.h"
+#include "codegen/dlg_model_map.h"
 
 namespace velmora::app {
 
@@ -57,6 +58,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     actHelp->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     removeAction(actHelp);
     browser_->tvTop->addAction(actHelp);
+    set_entity_command(actModelMap, [](TMainForm& window, const Entity& group) {
+        velmora::codegen::TDlgModelMap::Execute(*window.application(), group, &window);
+    });
     application_ = std::make_unique<TModelApplication>();
     RefreshModelForm();
     update_actions();

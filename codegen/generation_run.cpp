@@ -1,0 +1,162 @@
+#include "codegen/generation_run.h"
+
+#include <filesystem>
+
+#include "codegen/output_file.h"
+#include "codegen/output_path.h"
+#include "components/mapengine/mapengine.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+#include "platform/com/error.h"
+#include "platform/com/loader.h"
+
+namespace velmora::codegen {
+
+namespace {
+
+using velmora::com::Bstr;
+using velmora::com::check;
+using velmora::com::ComPtr;
+
+std::u16string text_of(HRESULT (STDMETHODCALLTYPE ISysStrategy::*get)(BSTR*), ISysStrategy* s) {
+    Bstr v;
+    check((s->*get)(v.out()));
+    return std::u16string(v.view());
+}
+
+// Blanks and control characters at both ends go, as a typed path is trimmed.
+std::u16string trimmed(const std::u16string& text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] <= u' ') ++b;
+    while (e > b && text[e - 1] <= u' ') --e;
+    return text.substr(b, e - b);
+}
+
+template <class Item, class List>
+ComPtr<Item> find(List* list, HRESULT (STDMETHODCALLTYPE List::*find_by)(BSTR, Item**), const std::u16string& id) {
+    ComPtr<Item> found;
+    Bstr key(id);
+    check((list->*find_by)(key.get(), found.out()));
+    return found;
+}
+
+class Run {
+public:
+    Run(ITabulonManager* manager, const std::u16string& folder, const LogLine& log)
+        : manager_(manager), folder_(trimmed(folder)), log_(log) {
+        check(CoCreateInstance(velmora::mapengine::CLSID_ModelMap, nullptr, CLSCTX_INPROC_SERVER,
+                               velmora::com::iid_of<IModelMap>, engine_.out_void()));
+        check(manager->get_SysTemplateList(templates_.out()));
+        check(manager->get_SysMapRuleList(rules_.out()));
+        check(manager->get_SysModelList(models_.out()));
+    }
+
+    void strategy(ISysStrategy* s) {
+        const auto tmpl = find(templates_.get(), &ISysTemplateList::FindbySysTemplateID,
+                               text_of(&ISysStrategy::get_SysTemplateID, s));
+        const auto rule = find(rules_.get(), &ISysMapRuleList::FindbySysMapRuleID, text_of(&ISysStrategy::get_SysMapRuleID, s));
+        const auto model = find(models_.get(), &ISysModelList::FindbySysModelID, text_of(&ISysStrategy::get_SysModelID, s));
+        if (!tmpl || !rule || !model) return;
+        Bstr text, name;
+        check(tmpl->get_Template(text.out()));
+        check(tmpl->get_Name(name.out()));
+        template_name_ = std::u16string(name.view());
+        const std::u16string template_text(text.view());
+        const std::u16string path = text_of(&ISysStrategy::get_Path, s);
+
+        check(engine_->SetMapRule(rule.get()));
+        check(engine_->SetTemplateText(text.get()));
+        check(engine_->SetModel(model.get()));
+        check(engine_->SetEngineOption(0));
+        if (path.find(u'*') == std::u16string::npos) {
+            write(output_path(folder_, path, nullptr), path, expand());
+            return;
+        }
+        ComPtr<ISysObjectList> objects;
+        check(model->get_SysObjectList(objects.out()));
+        LONG count = 0;
+        check(objects->get_Count(&count));
+        for (LONG i = 0; i < count; ++i) {
+            ComPtr<ISysObject> object;
+            check(objects->get_Items(i, object.out()));
+            Bstr object_name;
+            check(object->get_ObjectName(object_name.out()));
+            const std::u16string name_text(object_name.view());
+            Bstr per_object(replace_all(template_text, u"[*]", name_text));
+            check(engine_->SetTemplateText(per_object.get()));
+            write(output_path(folder_, path, &name_text), replace_all(path, u"*", name_text), expand());
+        }
+    }
+
+private:
+    // One run of the engine: its whole result, or its error with line and column.
+    std::u16string expand() {
+        if (const HRESULT hr = engine_->RunMapping(); FAILED(hr)) {
+            velmora::com::ComError error = velmora::com::take_error(hr);
+            Bstr detail;
+            engine_->GetErrorText(detail.out());
+            const std::string why = detail.view().empty() ? error.what() : velmora::com::to_utf8(detail.view());
+            throw velmora::com::ComError(hr, velmora::com::to_utf8(template_name_) + ": " + why);
+        }
+        Bstr result;
+        check(engine_->GetResultText(result.out()));
+        return std::u16string(result.view());
+    }
+
+    void write(const std::optional<std::filesystem::path>& file, const std::u16string& relative,
+               const std::u16string& text) {
+        if (!file) {
+            log_(std::u16string(kLogOutside) + folder_ + u"/" + relative);
+            return;
+        }
+        std::error_code ec;
+        const std::filesystem::path dir = file->parent_path();
+        if (!dir.empty() && !std::filesystem::is_directory(dir)) {
+            std::filesystem::create_directories(dir, ec);
+            if (ec) throw velmora::com::ComError(E_FAIL, "Cannot create the folder " + dir.string() + ": " + ec.message());
+        }
+        write_output_file(*file, text);
+        log_(std::u16string(kLogFile) + velmora::com::from_utf8(file->string()));
+    }
+
+    ITabulonManager* manager_;
+    std::u16string folder_;
+    const LogLine& log_;
+    ComPtr<IModelMap> engine_;
+    ComPtr<ISysTemplateList> templates_;
+    ComPtr<ISysMapRuleList> rules_;
+    ComPtr<ISysModelList> models_;
+    std::u16string template_name_;
+};
+
+}  // namespace
+
+RunOutcome run_generation(ITabulonManager* manager, ISysStrategyGrp* group, const std::u16string& folder,
+                          const LogLine& log) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(velmora::com::to_utf8(folder)), ec)) {
+        log(kLogMissingFolder);
+        return RunOutcome::MissingFolder;
+    }
+    try {
+        Run run(manager, folder, log);
+        log(kLogStart);
+        ComPtr<ISysStrategyList> strategies;
+        check(group->get_SysStrategyList(strategies.out()));
+        LONG count = 0;
+        check(strategies->get_Count(&count));
+        for (LONG i = 0; i < count; ++i) {
+            ComPtr<ISysStrategy> s;
+            check(strategies->get_Items(i, s.out()));
+            run.strategy(s.get());
+        }
+    } catch (const std::exception& e) {
+        // The log tells what stopped the run before the error goes on to the caller.
+        log(std::u16string(kLogFailed) + velmora::com::from_utf8(e.what()));
+        throw;
+    }
+    log(kLogDone);
+    return RunOutcome::Completed;
+}
+
+}  // namespace velmora::codegen

@@ -1,0 +1,16 @@
+// The generated file format: the text in the locale's character set, one line per line of
+// the text (broken at CR LF, CR or LF), each ended by CR LF, the last one included.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace velmora::codegen {
+
+// The file's bytes for a result text; an empty text gives no bytes.
+std::string output_bytes(std::u16string_view text);
+// Writes the bytes over any file at path. Throws ComError with the reason.
+void write_output_file(const std::filesystem::path& path, std::u16string_view text);
+
+}  // namespace velmora::codegen

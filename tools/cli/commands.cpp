@@ -1,0 +1,126 @@
+#include "tools/cli/commands.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "codegen/generation_run.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+#include "platform/com/error.h"
+#include "tools/cli/model_file.h"
+
+namespace velmora::cli {
+
+namespace {
+
+using velmora::com::Bstr;
+using velmora::com::check;
+using velmora::com::ComPtr;
+
+void print_line(std::u16string_view line) { std::printf("%s\n", velmora::com::to_utf8(line).c_str()); }
+
+bool same_ignoring_case(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+ComPtr<ISysStrategyGrp> find_group(ITabulonManager* manager, const std::u16string& wanted) {
+    ComPtr<ISysStrategyGrpList> groups;
+    check(manager->get_SysStrategyGrpList(groups.out()));
+    LONG count = 0;
+    check(groups->get_Count(&count));
+    for (LONG i = 0; i < count; ++i) {
+        ComPtr<ISysStrategyGrp> g;
+        check(groups->get_Items(i, g.out()));
+        Bstr name, id;
+        check(g->get_Name(name.out()));
+        check(g->get_SysStrategyGrpID(id.out()));
+        if (name.view() == wanted || same_ignoring_case(id.view(), wanted)) return g;
+    }
+    return {};
+}
+
+// Entities of each kind below a list, counted into counts by object type.
+struct Counts {
+    long of[11] = {};
+};
+
+template <class List, class Item>
+void count_list(List* list, Counts& counts, const std::function<void(Item*)>& below = {}) {
+    LONG n = 0;
+    check(list->get_Count(&n));
+    for (LONG i = 0; i < n; ++i) {
+        ComPtr<Item> item;
+        check(list->get_Items(i, item.out()));
+        LONG type = 0;
+        check(item->get_ObjectType(&type));
+        ++counts.of[type];
+        if (below) below(item.get());
+    }
+}
+
+template <class Parent, class ChildList, class Child>
+std::function<void(Parent*)> children(HRESULT (STDMETHODCALLTYPE Parent::*get)(ChildList**), Counts& counts,
+                                      const std::function<void(Child*)>& below = {}) {
+    return [get, &counts, below](Parent* parent) {
+        ComPtr<ChildList> list;
+        check((parent->*get)(list.out()));
+        count_list<ChildList, Child>(list.get(), counts, below);
+    };
+}
+
+}  // namespace
+
+int generate(const std::string& model, const std::string& group_name, const std::string& out) {
+    const auto manager = open_model(model);
+    const auto group = find_group(manager.get(), velmora::com::from_utf8(group_name));
+    if (!group) {
+        std::fprintf(stderr, "velmora-cli: %s holds no strategy group named %s\n", model.c_str(), group_name.c_str());
+        return 1;
+    }
+    const auto outcome =
+        velmora::codegen::run_generation(manager.get(), group.get(), velmora::com::from_utf8(out), print_line);
+    return outcome == velmora::codegen::RunOutcome::Completed ? 0 : 1;
+}
+
+int check_model(const std::string& model) {
+    const auto manager = open_model(model);
+    Counts counts;
+    ComPtr<ISysModelList> models;
+    check(manager->get_SysModelList(models.out()));
+    const auto objects = children<ISysObject, ISysPropertyList, ISysProperty>(&ISysObject::get_SysPropertyList, counts);
+    count_list<ISysModelList, ISysModel>(models.get(), counts, [&](ISysModel* m) {
+        children<ISysModel, ISysObjectList, ISysObject>(&ISysModel::get_SysObjectList, counts, objects)(m);
+        children<ISysModel, ISysForeignList, ISysForeign>(&ISysModel::get_SysForeignList, counts)(m);
+    });
+    ComPtr<ISysMapRuleList> rules;
+    check(manager->get_SysMapRuleList(rules.out()));
+    const auto maps =
+        children<ISysPropertyMap, ISysPropertyTypeList, ISysPropertyType>(&ISysPropertyMap::get_SysPropertyTypeList, counts);
+    count_list<ISysMapRuleList, ISysMapRule>(
+        rules.get(), counts,
+        children<ISysMapRule, ISysPropertyMapList, ISysPropertyMap>(&ISysMapRule::get_SysPropertyMapList, counts, maps));
+    ComPtr<ISysStrategyGrpList> groups;
+    check(manager->get_SysStrategyGrpList(groups.out()));
+    count_list<ISysStrategyGrpList, ISysStrategyGrp>(
+        groups.get(), counts,
+        children<ISysStrategyGrp, ISysStrategyList, ISysStrategy>(&ISysStrategyGrp::get_SysStrategyList, counts));
+    ComPtr<ISysTemplateList> templates;
+    check(manager->get_SysTemplateList(templates.out()));
+    count_list<ISysTemplateList, ISysTemplate>(templates.get(), counts);
+    ComPtr<ISysTypeDefList> typedefs;
+    check(manager->get_SysTypeDefList(typedefs.out()));
+    count_list<ISysTypeDefList, ISysTypeDef>(typedefs.get(), counts);
+
+    static const char* const kNames[11] = {"SysForeign",  "SysMapRule",      "SysModel",    "SysObject",
+                                           "SysProperty", "SysPropertyMap",  "SysPropertyType", "SysStrategy",
+                                           "SysStrategyGrp", "SysTemplate",  "SysTypeDef"};
+    for (int k = 0; k < 11; ++k) std::printf("%s %ld\n", kNames[k], counts.of[k]);
+    return 0;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,13 @@
+// The commands of velmora-cli. Each prints to standard output and returns the exit code.
+#pragma once
+
+#include <string>
+
+namespace velmora::cli {
+
+// Runs the strategy group named by its Name or identifier; 0 once the run is complete.
+int generate(const std::string& model, const std::string& group, const std::string& out);
+// Opens the file and prints the number of entities of each kind.
+int check_model(const std::string& model);
+
+}  // namespace velmora::cli

@@ -1,0 +1,84 @@
+// velmora-cli: headless jobs for scripts and CI.
+//   velmora-cli generate MODEL.vmd --group NAME --out DIR
+//   velmora-cli check MODEL.vmd
+//   velmora-cli --help | --version
+// It registers the component libraries beside it when they are not registered yet.
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "components/mapengine/mapengine.h"
+#include "components/storage/storage.h"
+#include "platform/com/self_registration.h"
+#include "store/tabulon.h"
+#include "tools/cli/commands.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: velmora-cli generate MODEL.vmd --group NAME --out DIR\n"
+    "       velmora-cli check MODEL.vmd\n"
+    "       velmora-cli --help | --version\n"
+    "\n"
+    "generate  runs the strategy group NAME (its name or identifier) of the model file and\n"
+    "          writes the files below DIR; prints the log, exit 0 once the run is complete\n"
+    "check     opens the model file and prints the number of entities of each kind\n";
+
+std::string program_dir() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : self.parent_path().string();
+}
+
+void register_components() {
+    const velmora::com::ShippedServer servers[] = {
+        {"libtabulon.so", tabulon::CLSID_TabulonManager},
+        {"libvelmora-storage.so", velmora::storage::CLSID_FileManager},
+        {"libvelmora-mapengine.so", velmora::mapengine::CLSID_ModelMap},
+    };
+    velmora::com::register_shipped_servers(program_dir(), servers);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::puts("velmora-cli 0.1");
+        return 0;
+    }
+    try {
+        if (args.size() == 2 && args[0] == "check") {
+            register_components();
+            return velmora::cli::check_model(args[1]);
+        }
+        if (args.size() == 6 && args[0] == "generate") {
+            std::string group, out;
+            for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
+                if (args[i] == "--group")
+                    group = args[i + 1];
+                else if (args[i] == "--out")
+                    out = args[i + 1];
+            }
+            if (!group.empty() && !out.empty()) {
+                register_components();
+                return velmora::cli::generate(args[1], group, out);
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "velmora-cli: %s\n", e.what());
+        return 1;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}

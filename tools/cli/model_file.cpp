@@ -1,0 +1,23 @@
+#include "tools/cli/model_file.h"
+
+#include "components/storage/storage.h"
+#include "platform/com/ansi_text.h"
+#include "platform/com/bstr.h"
+#include "platform/com/loader.h"
+
+namespace velmora::cli {
+
+using velmora::com::check;
+using velmora::com::ComPtr;
+
+ComPtr<ITabulonManager> open_model(const std::string& path) {
+    auto manager = velmora::com::create_instance<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    auto files = velmora::com::create_instance<IFileManager>(velmora::storage::CLSID_FileManager);
+    ComPtr<IStorageDocument> document;
+    velmora::com::Bstr name(velmora::com::from_utf8(path));
+    check(files->OpenDocument(name.get(), document.out()));
+    check(files->ReadModel(manager.get(), document.get(), VARIANT_TRUE));
+    return manager;
+}
+
+}  // namespace velmora::cli
