@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -147,6 +148,24 @@ TEST_F(MainWindowTest, EntityCommandsFollowTheFocusedKind) {
     EXPECT_EQ(enabled(), QStringLiteral("actModelMap"));
     window->actModelMap->trigger();
     EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("actModelMap")});
+}
+
+TEST_F(MainWindowTest, ModelMapOpensTheGenerationDialogForTheFocusedGroup) {
+    ComPtr<ISysStrategyGrpList> groups;
+    ASSERT_EQ(window->application()->DataManager->get_SysStrategyGrpList(groups.out()), S_OK);
+    add(EntityList(groups.get()), dot_SysStrategyGrp, QStringLiteral("{G}"), "Name", QStringLiteral("g"));
+    choose_node(dot_SysStrategyGrp);
+    window->update_actions();
+    ASSERT_TRUE(window->actModelMap->isEnabled());
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        dialog->close();
+    });
+    window->actModelMap->trigger();
+    EXPECT_EQ(caption, QString::fromUtf16(u"模型映射"));
 }
 
 TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {
