@@ -198,8 +198,8 @@ void TMainForm::actNewExecute() {
     update_actions();
 }
 
-void TMainForm::finish_edits() {
-    for (auto* grid : findChildren<velmora::widgets::TreeListGrid*>()) grid->finish_edit();
+void TMainForm::commit_edits() {
+    for (auto* grid : findChildren<velmora::widgets::TreeListGrid*>()) grid->commit_edit();
 }
 
 void TMainForm::actOpenExecute() {
@@ -219,7 +219,7 @@ QString TMainForm::ask_save_name() {
 }
 
 void TMainForm::actSaveExecute() {
-    finish_edits();
+    commit_edits();
     if (!application_->FileName.isEmpty()) {
         application_->SaveToFile(application_->FileName);
         return;
@@ -232,7 +232,7 @@ void TMainForm::actSaveExecute() {
 }
 
 void TMainForm::actSaveasExecute() {
-    finish_edits();
+    commit_edits();
     const QString path = ask_save_name();
     if (!path.isEmpty()) application_->SaveToFile(path);
 }

@@ -63,8 +63,9 @@ private:
     void actHomeExecute();
     void actGetStartExecute();
     void actAboutExecute();
-    // Commits what is being typed in any grid cell, so that saving includes it.
-    void finish_edits();
+    // Writes what is being typed in any grid cell into its entity, so that saving includes
+    // it; the cell stays open for more typing.
+    void commit_edits();
     // The chosen file name, or empty when the user cancels or declines replacing a file.
     QString ask_save_name();
 

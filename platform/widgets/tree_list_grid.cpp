@@ -234,6 +234,10 @@ void TreeListGrid::finish_edit() {
     }
 }
 
+void TreeListGrid::commit_edit() {
+    if (QWidget* editor = active_editor()) commitData(editor);
+}
+
 void TreeListGrid::report_edit(GridRow* r, int column) { emit edited(r, column); }
 
 void TreeListGrid::on_current_changed(QTreeWidgetItem* current) {

@@ -141,6 +141,8 @@ public:
     // Commits and closes the open in-place editor, so that what was typed is not lost to a
     // command that changes the rows.
     void finish_edit();
+    // Writes what the open in-place editor holds into its cell and leaves it open.
+    void commit_edit();
 
 signals:
     // An edit of a cell is about to start; handlers may still change the cell's editor.

@@ -1,5 +1,6 @@
 // The tests of the forms run inside the program's own application object on the offscreen
 // platform.
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "app/application_events.h"
@@ -8,5 +9,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     velmora::app::TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Events still queued (deferred deletions, queued calls) are delivered before the
+    // application goes, so that nothing they own is left behind.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    // Threads Qt started for its own work finish before the application goes.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qunsetenv("VELMORA_DATA_DIR");
         qunsetenv("XDG_CONFIG_HOME");
     }
