@@ -83,7 +83,8 @@ QString index_page() {
         u"<h2>开始</h2>\n<ol>\n"
         u"<li>“帮助 → 开始使用”打开示例模型 Example.vmd（订单管理：客户、订单、订单明细、商品、类别）。</li>\n"
         u"<li>左侧树选择“模型”，在表格中选中模型，用“对象”“关系”查看对象和外键，用“属性”查看对象的列。</li>\n"
-        u"<li>选择“工程”，选中一个策略组，点“模型映射”，选择输出文件夹后点“映射”生成代码。</li>\n"
+        u"<li>选择“工程”，选中一个策略组，点“模型映射”，选择输出文件夹后点“映射”生成代码。"
+        u"也可以在命令行运行 <code>velmora-cli generate Example.vmd --group 全部 --out 输出目录</code>。</li>\n"
         u"<li>“文件 → 保存”把模型写入 .vmd 文件。</li>\n</ol>\n<h2>编辑器</h2>\n<ul>\n");
     for (const auto* k : velmora::app::all_kinds())
         body += QStringLiteral("<li><a href=\"%1.html\">%1</a>: %2</li>\n").arg(k->name(), purpose(k->type()));
