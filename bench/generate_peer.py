@@ -6,23 +6,10 @@ templates, and writes them as the generation run does (CR LF after every line, U
 Usage: generate_peer.py MODEL.json CLASS.j2 DDL.j2 OUT_DIR"""
 import json
 import os
-import re
 import sys
 
-import jinja2
-
-
-def words(text):
-    text = re.sub(r"([a-z0-9])([A-Z])", r"\1 \2", text)
-    return [w for w in re.split(r"[_\-\s]+", text) if w]
-
-
-def pascal(text):
-    return "".join(w[:1].upper() + w[1:].lower() for w in words(text))
-
-
-def snake(text):
-    return "_".join(w.lower() for w in words(text))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from jinja_peer import make_environment  # noqa: E402  the same filters and comment()
 
 
 def write(path, text):
@@ -35,10 +22,7 @@ def main():
     model_path, class_path, ddl_path, out_dir = sys.argv[1:5]
     with open(model_path, encoding="utf-8") as f:
         model = json.load(f)
-    env = jinja2.Environment(trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True, autoescape=False)
-    env.filters["pascal"] = pascal
-    env.filters["snake"] = snake
-    env.globals["comment"] = lambda text: "// " + str(text)
+    env = make_environment()
     with open(class_path, encoding="utf-8") as f:
         class_template = env.from_string(f.read())
     with open(ddl_path, encoding="utf-8") as f:

@@ -9,6 +9,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
 #include "platform/com/loader.h"
+#include "store/list_items.h"
 
 namespace velmora::codegen {
 
@@ -74,18 +75,14 @@ public:
         }
         ComPtr<ISysObjectList> objects;
         check(model->get_SysObjectList(objects.out()));
-        LONG count = 0;
-        check(objects->get_Count(&count));
-        for (LONG i = 0; i < count; ++i) {
-            ComPtr<ISysObject> object;
-            check(objects->get_Items(i, object.out()));
+        tabulon::for_each_item<ISysObject>(objects.get(), [&](ISysObject* object) {
             Bstr object_name;
             check(object->get_ObjectName(object_name.out()));
             const std::u16string name_text(object_name.view());
             Bstr per_object(replace_all(template_text, u"[*]", name_text));
             check(engine_->SetTemplateText(per_object.get()));
             write(output_path(folder_, path, &name_text), replace_all(path, u"*", name_text), expand());
-        }
+        });
     }
 
 private:
@@ -143,13 +140,7 @@ RunOutcome run_generation(ITabulonManager* manager, ISysStrategyGrp* group, cons
         log(kLogStart);
         ComPtr<ISysStrategyList> strategies;
         check(group->get_SysStrategyList(strategies.out()));
-        LONG count = 0;
-        check(strategies->get_Count(&count));
-        for (LONG i = 0; i < count; ++i) {
-            ComPtr<ISysStrategy> s;
-            check(strategies->get_Items(i, s.out()));
-            run.strategy(s.get());
-        }
+        tabulon::for_each_item<ISysStrategy>(strategies.get(), [&](ISysStrategy* s) { run.strategy(s); });
     } catch (const std::exception& e) {
         // The log tells what stopped the run before the error goes on to the caller.
         log(std::u16string(kLogFailed) + velmora::com::from_utf8(e.what()));

@@ -7,6 +7,7 @@
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
+#include "store/list_items.h"
 #include "tools/cli/model_file.h"
 
 namespace velmora::cli {
@@ -31,17 +32,12 @@ bool same_ignoring_case(std::u16string_view a, std::u16string_view b) {
 ComPtr<ISysStrategyGrp> find_group(ITabulonManager* manager, const std::u16string& wanted) {
     ComPtr<ISysStrategyGrpList> groups;
     check(manager->get_SysStrategyGrpList(groups.out()));
-    LONG count = 0;
-    check(groups->get_Count(&count));
-    for (LONG i = 0; i < count; ++i) {
-        ComPtr<ISysStrategyGrp> g;
-        check(groups->get_Items(i, g.out()));
+    return tabulon::for_each_item<ISysStrategyGrp>(groups.get(), [&](ISysStrategyGrp* g) {
         Bstr name, id;
         check(g->get_Name(name.out()));
         check(g->get_SysStrategyGrpID(id.out()));
-        if (name.view() == wanted || same_ignoring_case(id.view(), wanted)) return g;
-    }
-    return {};
+        return name.view() == wanted || same_ignoring_case(id.view(), wanted);
+    });
 }
 
 // Entities of each kind below a list, counted into counts by object type.
@@ -51,16 +47,12 @@ struct Counts {
 
 template <class List, class Item>
 void count_list(List* list, Counts& counts, const std::function<void(Item*)>& below = {}) {
-    LONG n = 0;
-    check(list->get_Count(&n));
-    for (LONG i = 0; i < n; ++i) {
-        ComPtr<Item> item;
-        check(list->get_Items(i, item.out()));
+    tabulon::for_each_item<Item>(list, [&](Item* item) {
         LONG type = 0;
         check(item->get_ObjectType(&type));
         ++counts.of[type];
-        if (below) below(item.get());
-    }
+        if (below) below(item);
+    });
 }
 
 template <class Parent, class ChildList, class Child>
