@@ -21,6 +21,7 @@
 namespace velmora::editors {
 
 using velmora::app::guarded;
+using velmora::app::empty_value;
 using velmora::app::kind_access;
 
 namespace {
@@ -29,12 +30,6 @@ constexpr int kEditDisplayName = 0;
 constexpr int kEditValue = 1;
 constexpr int kEditPropertyName = 2;
 constexpr int kEditPropertyType = 3;
-
-QVariant empty_value(int field_type) {
-    if (field_type == 3) return 0;
-    if (field_type == 5) return false;
-    return QString();
-}
 
 TreeListGrid* new_pane_list(QWidget* parent, const char* name) {
     auto* list = new TreeListGrid(parent);
@@ -116,7 +111,13 @@ void TEntityForm::FormCreate() {
         AddToolButton(action);
     }
 
+    BuildFilterRows();
+    BuildSortRows();
     BuildEditRows();
+    connect(lstFilter, &TreeListGrid::editing, this,
+            guarded([this](GridRow* row, int column) { lstFilterEditing(row, column); }));
+    connect(lstFilter, &TreeListGrid::edited, this, guarded([this](GridRow*, int column) { lstFilterEdited(column); }));
+    connect(lstSort, &TreeListGrid::edited, this, guarded([this] { lstSortEdited(); }));
     connect(lstEdit, &TreeListGrid::editing, this,
             guarded([this](GridRow* row, int column) { lstEditEditing(row, column); }));
     connect(lstEdit, &TreeListGrid::edited, this,
@@ -178,14 +179,15 @@ void TEntityForm::create_actions() {
                 OpenSidePane(lstEdit);
                 LoadEditPane();
             }));
-    // What the filter and sort panes hold is applied to the list's parameters by the panes
-    // themselves; the command shows the pane and reloads.
+    // The grid follows the panes even when nothing was edited in them.
     connect(actFilter, &QAction::triggered, this, guarded([this] {
                 OpenSidePane(lstFilter);
+                ApplyFilterPane();
                 RefreshView();
             }));
     connect(actSort, &QAction::triggered, this, guarded([this] {
                 OpenSidePane(lstSort);
+                ApplySortPane();
                 RefreshView();
             }));
     connect(actClose, &QAction::triggered, this, &QWidget::hide);

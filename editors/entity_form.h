@@ -101,6 +101,19 @@ private:
     void AddToolButton(QAction* action);
     void AddMenuItem(QAction* action);
     void BuildEditRows();
+    // The filter and sort panes: one row per property row; ticked rows become the bound
+    // list's own filter and sort parameters, which every reload applies.
+    void BuildFilterRows();
+    void BuildSortRows();
+    void lstFilterEditing(GridRow* row, int column);
+    void lstFilterEdited(int column);
+    void lstSortEdited();
+
+public:
+    void ApplyFilterPane();
+    void ApplySortPane();
+
+private:
     void LoadEditPane();
     void StoreEditPane();
     void OpenSidePane(QWidget* pane);
@@ -112,6 +125,8 @@ private:
     void actHelpExecute();
 
     bool has_focused_row() const;
+    // The data store's TPropertyIdent of one of this kind's properties.
+    LONG property_ident_of(const QString& property) const;
     bool is_bound() const { return static_cast<bool>(ObjectList); }
 
     const FormKind& kind_;

@@ -11,16 +11,6 @@ namespace velmora::app {
 
 using velmora::com::check;
 
-int KindAccess::property_index(const QString& name) const {
-    for (std::size_t i = 0; i < properties_.size(); ++i)
-        if (properties_[i].name == name) return static_cast<int>(i);
-    return -1;
-}
-
-namespace {
-
-// A cell's value as a variant, so that writing it converts by the usual variant rules
-// (and fails as they do, with ConversionError).
 velmora::com::Variant to_variant(const QVariant& value) {
     using velmora::com::Variant;
     switch (value.typeId()) {
@@ -33,6 +23,20 @@ velmora::com::Variant to_variant(const QVariant& value) {
     default: return Variant::from_text(value.toString().toStdU16String());
     }
 }
+
+QVariant empty_value(int field_type) {
+    if (field_type == 3) return 0;
+    if (field_type == 5) return false;
+    return QString();
+}
+
+int KindAccess::property_index(const QString& name) const {
+    for (std::size_t i = 0; i < properties_.size(); ++i)
+        if (properties_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
 
 template <class Item, HRESULT (STDMETHODCALLTYPE Item::*Get)(BSTR*), HRESULT (STDMETHODCALLTYPE Item::*Put)(BSTR)>
 struct TextAccess {

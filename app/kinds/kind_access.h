@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "platform/com/comptr.h"
+#include "platform/com/variant.h"
 #include "store/tabulon.h"
 
 namespace velmora::app {
@@ -72,6 +73,12 @@ protected:
 };
 
 const KindAccess& kind_access(TObjectType type);
+
+// A cell's value as a variant, so that writing it converts by the usual variant rules (and
+// fails as they do, with ConversionError).
+velmora::com::Variant to_variant(const QVariant& value);
+// The empty value of a field type code: 0 for integers (3), false for booleans (5), else text.
+QVariant empty_value(int field_type);
 // All eleven in object-type order.
 std::span<const KindAccess* const> all_kinds();
 

@@ -431,6 +431,62 @@ TEST_F(EntityFormTest, IntegerAndBooleanRowsOfTheEditPaneUseTheirEditors) {
     EXPECT_EQ(form_p.lstView->row(0)->cell(0), QVariant(true)) << "the grid row shows it too";
 }
 
+TEST_F(EntityFormTest, FilterAndSortPanesShapeTheGridInRowOrder) {
+    const Entity model = add_model("{M1}", "m");
+    struct Spec {
+        const char* name;
+        const char* shown;
+        const char* descript;
+    };
+    for (const Spec& o : {Spec{"a", "x", "keep"}, Spec{"z", "b", "keep"}, Spec{"a", "x", "drop"}, Spec{"z", "z", "keep"}}) {
+        const Entity e = add_object(model, o.name);
+        set(e, dot_SysObject, "DisplayName", QString::fromLatin1(o.shown));
+        set(e, dot_SysObject, "Descript", QString::fromLatin1(o.descript));
+    }
+    velmora::editors::TSysObjectForm objects;
+    host.embed(&objects);
+    objects.ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+    objects.ModelApplication = &app;
+    objects.SetParentObject(model);
+    objects.actFilter->trigger();
+    EXPECT_EQ(objects.front_pane(), objects.lstFilter);
+    EXPECT_EQ(objects.lstFilter->row_count(), 25);
+    auto shown = [&] {
+        QStringList rows;
+        for (int i = 0; i < objects.lstView->row_count(); ++i)
+            rows.append(cell(objects, i, "ObjectName") + cell(objects, i, "DisplayName") + cell(objects, i, "Descript"));
+        return rows.join(QLatin1Char(' '));
+    };
+    // A pane row's tick by Space on its check cell; other cells as their editors commit them.
+    auto tick = [](TreeListGrid* pane, int row) {
+        pane->setFocus();
+        pane->setCurrentItem(pane->row(row), 0);
+        QTest::keyClick(pane, Qt::Key_Space);
+    };
+    auto commit = [](TreeListGrid* pane, int row, int column, const QString& value) {
+        pane->row(row)->setData(column, Qt::EditRole, value);
+    };
+    // Rows: ObjectName "or", DisplayName "and", Descript: (a or b) and keep.
+    commit(objects.lstFilter, 0, 3, QStringLiteral("a"));
+    commit(objects.lstFilter, 0, 4, QString::fromUtf16(u"或"));
+    commit(objects.lstFilter, 1, 3, QStringLiteral("b"));
+    commit(objects.lstFilter, 2, 3, QStringLiteral("keep"));
+    EXPECT_EQ(shown(), QStringLiteral("axkeep zbkeep axdrop zzkeep")) << "nothing ticked shows everything";
+    for (int row : {0, 1, 2}) tick(objects.lstFilter, row);
+    EXPECT_EQ(shown(), QStringLiteral("axkeep zbkeep"));
+    for (int row : {0, 1, 2}) tick(objects.lstFilter, row);
+    EXPECT_EQ(shown(), QStringLiteral("axkeep zbkeep axdrop zzkeep")) << "unticking brings all back";
+    EXPECT_EQ(kind_access(dot_SysObject).count(objects.ObjectList.get()), 4);
+
+    // Sort keys follow row order: Descript ticked first, ObjectName (row 0, descending) still leads.
+    objects.actSort->trigger();
+    commit(objects.lstSort, 0, 2, QString::fromUtf16(u"降序"));
+    EXPECT_EQ(shown(), QStringLiteral("axkeep zbkeep axdrop zzkeep")) << "an unticked row changes nothing";
+    tick(objects.lstSort, 2);
+    tick(objects.lstSort, 0);
+    EXPECT_EQ(shown(), QStringLiteral("zbkeep zzkeep axdrop axkeep"));
+}
+
 TEST_F(EntityFormTest, RowsKeepTheirEntitiesAliveWhateverIsDeleted) {
     const Entity a = add_model("{A}", "A");
     add_object(a, "a1");
