@@ -1,5 +1,7 @@
 #include "editors/entity_form.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -190,6 +192,21 @@ void TEntityForm::create_actions() {
                 ApplySortPane();
                 RefreshView();
             }));
+    const std::pair<QAction*, std::function<void()>> clipboard[] = {
+        {actCopyOneLevel, [this] { CopyToClipboard(false); }},
+        {actCopyAllLevel, [this] { CopyToClipboard(true); }},
+        {actCopyOneLevelandPaste, [this] {
+             CopyToClipboard(false);
+             PasteFromClipboard();
+         }},
+        {actCopyAllLevelandPaste, [this] {
+             CopyToClipboard(true);
+             PasteFromClipboard();
+         }},
+        {actCut, [this] { CutToClipboard(); }},
+        {actPaste, [this] { PasteFromClipboard(); }},
+    };
+    for (const auto& [action, run] : clipboard) connect(action, &QAction::triggered, this, guarded(run));
     connect(actClose, &QAction::triggered, this, &QWidget::hide);
 }
 

@@ -58,6 +58,15 @@ public:
     void SaveFocusedRow();
     void ShowChildForm(const ChildCommand& command);
 
+    // The clipboard holds the selected entities as XML text of the kind ("<Kind>XMLData").
+    void CopyToClipboard(bool with_children);
+    void CutToClipboard();
+    void PasteFromClipboard();
+    // New entities cloned from the source list's, with new identifiers and this form's parent
+    // link, appended to the list and the grid.
+    void AppendCopies(const EntityList& source);
+    QString xml_root_name() const;
+
     // The entities of the selected rows, in selection order.
     const EntityList& SelectedList() const { return selected_list_; }
     // Child forms made so far, by child command.

@@ -79,12 +79,13 @@ struct BooleanAccess {
 template <class Item>
 struct ChildLists;
 
-template <class Item, class List>
+template <class Item, class List, class Xml>
 class KindAccessOf final : public KindAccess {
 public:
     KindAccessOf(TObjectType type, const char* name, std::vector<PropertyAccess> properties, int parent,
-                 std::vector<TObjectType> children, const CLSID& entity_clsid, const CLSID& list_clsid)
-        : entity_clsid_(entity_clsid), list_clsid_(list_clsid) {
+                 std::vector<TObjectType> children, const CLSID& entity_clsid, const CLSID& list_clsid,
+                 const CLSID& xml_clsid)
+        : entity_clsid_(entity_clsid), list_clsid_(list_clsid), xml_clsid_(xml_clsid) {
         type_ = type;
         name_ = QString::fromLatin1(name);
         properties_ = std::move(properties);
@@ -146,7 +147,23 @@ public:
         return p;
     }
 
+    void clone_to(IDispatch* source, IDispatch* destination, bool deep) const override {
+        check(as_item(source)->Cloneto(as_item(destination), deep ? VARIANT_TRUE : VARIANT_FALSE));
+    }
+    void write_xml(IDispatch* l, IXmlNode* node, bool children) const override {
+        check(xml_object()->WriteList(as_list(l), node, children ? VARIANT_TRUE : VARIANT_FALSE));
+    }
+    void read_xml(IDispatch* l, IXmlNode* node, bool children) const override {
+        check(xml_object()->ReadList(as_list(l), node, children ? VARIANT_TRUE : VARIANT_FALSE));
+    }
+
 private:
+    ComPtr<Xml> xml_object() const {
+        ComPtr<Xml> xml;
+        check(CoCreateInstance(xml_clsid_, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<Xml>, xml.out_void()));
+        return xml;
+    }
+
     // Entities and lists reach this code only as the IDispatch base of the kind's own
     // interface, so the downcast is exact.
     static Item* as_item(IDispatch* e) { return static_cast<Item*>(e); }
@@ -161,6 +178,7 @@ private:
 
     CLSID entity_clsid_;
     CLSID list_clsid_;
+    CLSID xml_clsid_;
 };
 
 // Child lists by kind, from the kinds' descriptions.
@@ -202,10 +220,12 @@ const std::array<const KindAccess*, 11>& kinds_table() {
 #define TABULON_PARENT(parent_kind) parent = TABULON_CAT(dot_, parent_kind);
 #define TABULON_CHILD(child, dispid) children.push_back(TABULON_CAT(dot_, child));
 #define TABULON_KIND_END                                                                                   \
-    t[TABULON_OBJECT_TYPE] = new KindAccessOf<Item, TABULON_CAT3(I, TABULON_KIND, List)>(                 \
+    t[TABULON_OBJECT_TYPE] = new KindAccessOf<Item, TABULON_CAT3(I, TABULON_KIND, List),                  \
+                                              TABULON_CAT3(I, TABULON_KIND, XML)>(                        \
         static_cast<TObjectType>(TABULON_OBJECT_TYPE), TABULON_STR(TABULON_KIND), std::move(properties),  \
         parent, std::move(children), tabulon::TABULON_CAT(CLSID_, TABULON_KIND),                          \
-        tabulon::TABULON_CAT3(CLSID_, TABULON_KIND, List));                                               \
+        tabulon::TABULON_CAT3(CLSID_, TABULON_KIND, List),                                                \
+        velmora::storage::TABULON_CAT3(CLSID_, TABULON_KIND, XML));                                        \
     }
 #include "store/kinds/all.inc"
         return t;

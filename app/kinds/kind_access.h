@@ -11,6 +11,7 @@
 
 #include "platform/com/comptr.h"
 #include "platform/com/variant.h"
+#include "components/storage/storage.h"
 #include "store/tabulon.h"
 
 namespace velmora::app {
@@ -63,6 +64,13 @@ public:
     virtual std::vector<LONG> display_order(IDispatch* list) const = 0;
     virtual ComPtr<IFilterParamList> filter_params(IDispatch* list) const = 0;
     virtual ComPtr<ISortParamList> sort_params(IDispatch* list) const = 0;
+
+    // Cloneto of the kind: the destination gets every value and, deep, copies of the child lists.
+    virtual void clone_to(IDispatch* source, IDispatch* destination, bool deep) const = 0;
+    // The storage component's XML object of the kind: the list's entities written below the
+    // node, or the entities found below it added to the list.
+    virtual void write_xml(IDispatch* list, IXmlNode* node, bool children) const = 0;
+    virtual void read_xml(IDispatch* list, IXmlNode* node, bool children) const = 0;
 
 protected:
     TObjectType type_{};

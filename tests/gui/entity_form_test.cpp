@@ -2,6 +2,8 @@
 #include <functional>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -485,6 +487,62 @@ TEST_F(EntityFormTest, FilterAndSortPanesShapeTheGridInRowOrder) {
     tick(objects.lstSort, 2);
     tick(objects.lstSort, 0);
     EXPECT_EQ(shown(), QStringLiteral("zbkeep zzkeep axdrop axkeep"));
+}
+
+TEST_F(EntityFormTest, CopyAndPasteMoveEntitiesBetweenModelsWithNewIdentifiers) {
+    const Entity a = add_model("{A}", "A");
+    const Entity b = add_model("{B}", "B");
+    const Entity source = add_object(a, "Customer");
+    add(kind_access(dot_SysObject).child_list(source.get(), dot_SysProperty), dot_SysProperty, QStringLiteral("{P}"),
+        "PropertyName", QStringLiteral("Id"));
+    auto form_for = [&](const Entity& model, velmora::editors::TSysObjectForm& f) {
+        host.embed(&f);
+        f.ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+        f.ModelApplication = &app;
+        f.SetParentObject(model);
+    };
+    velmora::editors::TSysObjectForm from, to;
+    form_for(a, from);
+    form_for(b, to);
+    click_row(from.lstView, 0);
+    auto children_of_last = [&](TEntityForm& f) {
+        const Entity last = f.lstView->row(f.lstView->row_count() - 1)->object();
+        return kind_access(dot_SysProperty).count(kind_access(dot_SysObject).child_list(last.get(), dot_SysProperty).get());
+    };
+
+    QTest::keyClick(from.lstView, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);  // one level
+    to.lstView->setFocus();
+    QTest::keyClick(to.lstView, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_EQ(to.lstView->row_count(), 1);
+    EXPECT_EQ(cell(to, 0, "ObjectName"), QStringLiteral("Customer"));
+    EXPECT_EQ(cell(to, 0, "SysModelID"), QStringLiteral("{B}"));
+    EXPECT_NE(cell(to, 0, "SysObjectID"), get(source, dot_SysObject, "SysObjectID").toString());
+    EXPECT_EQ(children_of_last(to), 0) << "a one-level copy pastes without children";
+    EXPECT_EQ(app.CurrentID, cell(to, 0, "SysObjectID"));
+
+    from.lstView->setFocus();
+    from.actCopyAllLevelandPaste->trigger();
+    ASSERT_EQ(from.lstView->row_count(), 2);
+    EXPECT_EQ(children_of_last(from), 1);
+
+    // Another kind's text, lower-case root names and text that is not XML.
+    QGuiApplication::clipboard()->setText(QStringLiteral("<SysModelXMLData/>"));
+    to.actPaste->trigger();
+    EXPECT_EQ(to.lstView->row_count(), 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("<sysobjectxmldata/>"));
+    to.actPaste->trigger();
+    EXPECT_EQ(to.lstView->row_count(), 1) << "an empty document appends nothing";
+    QGuiApplication::clipboard()->setText(QStringLiteral("not xml"));
+    to.actPaste->trigger();
+    EXPECT_EQ(dialogs.errors.size(), 1) << "the error is shown";
+    EXPECT_EQ(to.lstView->row_count(), 1);
+
+    // Cut answered No keeps the rows but fills the clipboard.
+    click_row(from.lstView, 0);
+    dialogs.answers = {false};
+    from.actCut->trigger();
+    EXPECT_EQ(from.lstView->row_count(), 2);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Customer")));
 }
 
 TEST_F(EntityFormTest, RowsKeepTheirEntitiesAliveWhateverIsDeleted) {
