@@ -205,6 +205,8 @@ void TEntityForm::create_actions() {
          }},
         {actCut, [this] { CutToClipboard(); }},
         {actPaste, [this] { PasteFromClipboard(); }},
+        {actExporttoFile, [this] { ExportToFile(); }},
+        {actImportFromFile, [this] { ImportFromFile(); }},
     };
     for (const auto& [action, run] : clipboard) connect(action, &QAction::triggered, this, guarded(run));
     connect(actClose, &QAction::triggered, this, &QWidget::hide);

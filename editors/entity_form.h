@@ -67,6 +67,11 @@ public:
     void AppendCopies(const EntityList& source);
     QString xml_root_name() const;
 
+    // The selected entities with their child lists to a file of the kind ("*.<Kind>"), and a
+    // file's entities appended as new ones.
+    void ExportToFile();
+    void ImportFromFile();
+
     // The entities of the selected rows, in selection order.
     const EntityList& SelectedList() const { return selected_list_; }
     // Child forms made so far, by child command.

@@ -79,13 +79,13 @@ struct BooleanAccess {
 template <class Item>
 struct ChildLists;
 
-template <class Item, class List, class Xml>
+template <class Item, class List, class Xml, class File>
 class KindAccessOf final : public KindAccess {
 public:
     KindAccessOf(TObjectType type, const char* name, std::vector<PropertyAccess> properties, int parent,
                  std::vector<TObjectType> children, const CLSID& entity_clsid, const CLSID& list_clsid,
-                 const CLSID& xml_clsid)
-        : entity_clsid_(entity_clsid), list_clsid_(list_clsid), xml_clsid_(xml_clsid) {
+                 const CLSID& xml_clsid, const CLSID& file_clsid)
+        : entity_clsid_(entity_clsid), list_clsid_(list_clsid), xml_clsid_(xml_clsid), file_clsid_(file_clsid) {
         type_ = type;
         name_ = QString::fromLatin1(name);
         properties_ = std::move(properties);
@@ -157,12 +157,21 @@ public:
         check(xml_object()->ReadList(as_list(l), node, children ? VARIANT_TRUE : VARIANT_FALSE));
     }
 
-private:
-    ComPtr<Xml> xml_object() const {
-        ComPtr<Xml> xml;
-        check(CoCreateInstance(xml_clsid_, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<Xml>, xml.out_void()));
-        return xml;
+    void write_file(IDispatch* l, IStorageDocument* document, bool children) const override {
+        check(storage_object<File>(file_clsid_)->WriteList(as_list(l), document, children ? VARIANT_TRUE : VARIANT_FALSE));
     }
+    void read_file(IDispatch* l, IStorageDocument* document, bool children) const override {
+        check(storage_object<File>(file_clsid_)->ReadList(as_list(l), document, children ? VARIANT_TRUE : VARIANT_FALSE));
+    }
+
+private:
+    template <class I>
+    static ComPtr<I> storage_object(const CLSID& clsid) {
+        ComPtr<I> object;
+        check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<I>, object.out_void()));
+        return object;
+    }
+    ComPtr<Xml> xml_object() const { return storage_object<Xml>(xml_clsid_); }
 
     // Entities and lists reach this code only as the IDispatch base of the kind's own
     // interface, so the downcast is exact.
@@ -179,6 +188,7 @@ private:
     CLSID entity_clsid_;
     CLSID list_clsid_;
     CLSID xml_clsid_;
+    CLSID file_clsid_;
 };
 
 // Child lists by kind, from the kinds' descriptions.
@@ -221,11 +231,13 @@ const std::array<const KindAccess*, 11>& kinds_table() {
 #define TABULON_CHILD(child, dispid) children.push_back(TABULON_CAT(dot_, child));
 #define TABULON_KIND_END                                                                                   \
     t[TABULON_OBJECT_TYPE] = new KindAccessOf<Item, TABULON_CAT3(I, TABULON_KIND, List),                  \
-                                              TABULON_CAT3(I, TABULON_KIND, XML)>(                        \
+                                              TABULON_CAT3(I, TABULON_KIND, XML),                         \
+                                              TABULON_CAT3(I, TABULON_KIND, File)>(                       \
         static_cast<TObjectType>(TABULON_OBJECT_TYPE), TABULON_STR(TABULON_KIND), std::move(properties),  \
         parent, std::move(children), tabulon::TABULON_CAT(CLSID_, TABULON_KIND),                          \
         tabulon::TABULON_CAT3(CLSID_, TABULON_KIND, List),                                                \
-        velmora::storage::TABULON_CAT3(CLSID_, TABULON_KIND, XML));                                        \
+        velmora::storage::TABULON_CAT3(CLSID_, TABULON_KIND, XML),                                         \
+        velmora::storage::TABULON_CAT3(CLSID_, TABULON_KIND, File));                                       \
     }
 #include "store/kinds/all.inc"
         return t;

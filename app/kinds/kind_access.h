@@ -71,6 +71,9 @@ public:
     // node, or the entities found below it added to the list.
     virtual void write_xml(IDispatch* list, IXmlNode* node, bool children) const = 0;
     virtual void read_xml(IDispatch* list, IXmlNode* node, bool children) const = 0;
+    // The kind's file object: a list written to, or read from, a storage document.
+    virtual void write_file(IDispatch* list, IStorageDocument* document, bool children) const = 0;
+    virtual void read_file(IDispatch* list, IStorageDocument* document, bool children) const = 0;
 
 protected:
     TObjectType type_{};

@@ -545,6 +545,54 @@ TEST_F(EntityFormTest, CopyAndPasteMoveEntitiesBetweenModelsWithNewIdentifiers) 
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Customer")));
 }
 
+TEST_F(EntityFormTest, ExportedRowsImportAsNewEntitiesAsOftenAsImported) {
+    const Entity a = add_model("{A}", "A");
+    const Entity b = add_model("{B}", "B");
+    for (const char* name : {"o0", "o1", "o2", "o3", "o4"}) {
+        const Entity o = add_object(a, name);
+        add(kind_access(dot_SysObject).child_list(o.get(), dot_SysProperty), dot_SysProperty, velmora::app::NewGuidText(),
+            "PropertyName", QStringLiteral("Id"));
+    }
+    velmora::editors::TSysObjectForm from, to;
+    for (auto& [form_, model] : {std::pair<TEntityForm*, Entity>{&from, a}, std::pair<TEntityForm*, Entity>{&to, b}}) {
+        host.embed(form_);
+        form_->ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+        form_->ModelApplication = &app;
+        form_->SetParentObject(model);
+    }
+    to.update_actions();
+    EXPECT_TRUE(to.actImportFromFile->isEnabled() && !to.actExporttoFile->isEnabled()) << "empty list";
+    click_row(from.lstView, 1);
+    click_row(from.lstView, 3, Qt::ControlModifier);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("two.SysObject"));
+    dialogs.save_files = {file};
+    QTest::keyClick(from.lstView, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(dialogs.filters, QStringList{QString::fromUtf16(u"SysObject文件 (*.SysObject)")});
+    ASSERT_TRUE(QFile::exists(file));
+
+    dialogs.open_files = {file, file};
+    to.actImportFromFile->trigger();
+    to.actImportFromFile->trigger();
+    ASSERT_EQ(to.lstView->row_count(), 4);
+    QStringList names;
+    QSet<QString> ids;
+    for (int i = 0; i < 4; ++i) {
+        names.append(cell(to, i, "ObjectName"));
+        ids.insert(cell(to, i, "SysObjectID"));
+        EXPECT_EQ(cell(to, i, "SysModelID"), QStringLiteral("{B}"));
+        const Entity o = to.lstView->row(i)->object();
+        EXPECT_EQ(kind_access(dot_SysProperty).count(kind_access(dot_SysObject).child_list(o.get(), dot_SysProperty).get()), 1);
+    }
+    EXPECT_EQ(names, (QStringList{"o1", "o3", "o1", "o3"}));
+    EXPECT_EQ(ids.size(), 4) << "every import makes new identifiers";
+
+    dialogs.open_files = {dir.filePath(QStringLiteral("missing.SysObject"))};
+    to.actImportFromFile->trigger();
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_EQ(to.lstView->row_count(), 4);
+}
+
 TEST_F(EntityFormTest, RowsKeepTheirEntitiesAliveWhateverIsDeleted) {
     const Entity a = add_model("{A}", "A");
     add_object(a, "a1");
