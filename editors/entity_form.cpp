@@ -134,7 +134,7 @@ void TEntityForm::FormCreate() {
 
 void TEntityForm::create_actions() {
     enum class Rule { Bound, FocusedRow, Always };
-    struct Spec {
+    struct ActionRow {
         QAction* TEntityForm::*member;
         const char* name;
         const char16_t* caption;
@@ -142,7 +142,7 @@ void TEntityForm::create_actions() {
         Rule rule;
         void (TEntityForm::*execute)();
     };
-    const Spec specs[] = {
+    const ActionRow rows[] = {
         {&TEntityForm::actAdd, "actAdd", u"添加", QKeySequence(Qt::Key_Insert), Rule::Bound, &TEntityForm::AddEntity},
         {&TEntityForm::actDel, "actDel", u"删除", QKeySequence(Qt::Key_Delete), Rule::FocusedRow,
          &TEntityForm::DeleteSelected},
@@ -167,7 +167,7 @@ void TEntityForm::create_actions() {
         {&TEntityForm::actClose, "actClose", u"关闭", {}, Rule::Always, nullptr},
         {&TEntityForm::actHelp, "actHelp", u"帮助", QKeySequence(Qt::Key_F1), Rule::Always, &TEntityForm::actHelpExecute},
     };
-    for (const Spec& s : specs) {
+    for (const ActionRow& s : rows) {
         QAction* action =
             velmora::app::add_command(this, s.name, s.caption, s.shortcut, s.execute, Qt::WidgetWithChildrenShortcut);
         this->*s.member = action;

@@ -8,7 +8,7 @@ namespace velmora::app {
 EntityGrid::EntityGrid(TObjectType kind) : kind_(kind), access_(kind_access(kind)) {
     const auto& columns = grid_columns(kind);
     for (const PropertyAccess& p : access_.properties())
-        for (const GridColumnSpec& c : columns)
+        for (const GridColumnDef& c : columns)
             if (c.property == p.name) bindings_.push_back({&p, column_name(kind, p.name)});
 }
 
@@ -17,7 +17,7 @@ void EntityGrid::CreateColumns(TreeListGrid& tree) const {
     tree.clear_bands();
     const int band = AddBand(tree, QString());
     tree.begin_update();
-    for (const GridColumnSpec& c : grid_columns(kind_))
+    for (const GridColumnDef& c : grid_columns(kind_))
         AddColumn(tree, band, column_name(kind_, c.property), c.field_type, c.size, c.alignment, false, c.visible,
                   c.caption);
     tree.end_update();

@@ -14,21 +14,21 @@ constexpr int kMemo = 16;
 constexpr int kInteger = 3;
 constexpr int kBoolean = 5;
 
-GridColumnSpec text(const char16_t* property, const char16_t* caption, int size = 40) {
+GridColumnDef text(const char16_t* property, const char16_t* caption, int size = 40) {
     return {QString::fromUtf16(property), QString::fromUtf16(caption), kText, size, 0, true};
 }
-GridColumnSpec hidden(const char16_t* property) {
+GridColumnDef hidden(const char16_t* property) {
     return {QString::fromUtf16(property), QString::fromUtf16(property), kText, 40, 0, false};
 }
-GridColumnSpec integer(const char16_t* property, const char16_t* caption, int size) {
+GridColumnDef integer(const char16_t* property, const char16_t* caption, int size) {
     return {QString::fromUtf16(property), QString::fromUtf16(caption), kInteger, size, 1, true};
 }
-GridColumnSpec boolean(const char16_t* property, const char16_t* caption, int size) {
+GridColumnDef boolean(const char16_t* property, const char16_t* caption, int size) {
     return {QString::fromUtf16(property), QString::fromUtf16(caption), kBoolean, size, 1, true};
 }
 
 // The diagram attributes, captioned with their own names: texts left, flags and numbers right.
-void add_diagram_block(std::vector<GridColumnSpec>& columns, bool with_geometry) {
+void add_diagram_block(std::vector<GridColumnDef>& columns, bool with_geometry) {
     auto add = [&](const char16_t* name) {
         const QString n = QString::fromUtf16(name);
         const int type = n == u"Diagram_Font_Name" ? kText : n.startsWith(u"Diagram_Font_Style_") ? kBoolean : kInteger;
@@ -46,8 +46,8 @@ void add_diagram_block(std::vector<GridColumnSpec>& columns, bool with_geometry)
         for (auto* n : {u"Diagram_Shape", u"Diagram_Align"}) add(n);
 }
 
-std::vector<GridColumnSpec> columns_of(TObjectType kind) {
-    std::vector<GridColumnSpec> c;
+std::vector<GridColumnDef> columns_of(TObjectType kind) {
+    std::vector<GridColumnDef> c;
     switch (kind) {
     case dot_SysForeign:
         c = {text(u"ForeignObject", u"子对象"), text(u"ForeignKey", u"子键"), text(u"PrimaryObject", u"父对象"),
@@ -119,9 +119,9 @@ std::vector<GridColumnSpec> columns_of(TObjectType kind) {
 
 }  // namespace
 
-const std::vector<GridColumnSpec>& grid_columns(TObjectType kind) {
-    static const std::array<std::vector<GridColumnSpec>, 11> table = [] {
-        std::array<std::vector<GridColumnSpec>, 11> t;
+const std::vector<GridColumnDef>& grid_columns(TObjectType kind) {
+    static const std::array<std::vector<GridColumnDef>, 11> table = [] {
+        std::array<std::vector<GridColumnDef>, 11> t;
         for (int k = 0; k < 11; ++k) t[static_cast<std::size_t>(k)] = columns_of(static_cast<TObjectType>(k));
         return t;
     }();

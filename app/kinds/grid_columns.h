@@ -9,7 +9,7 @@
 
 namespace velmora::app {
 
-struct GridColumnSpec {
+struct GridColumnDef {
     QString property;  // the entity property the column carries
     QString caption;
     int field_type;    // 24 wide string, 16 memo, 3 integer, 5 boolean
@@ -18,7 +18,7 @@ struct GridColumnSpec {
     bool visible;
 };
 
-const std::vector<GridColumnSpec>& grid_columns(TObjectType kind);
+const std::vector<GridColumnDef>& grid_columns(TObjectType kind);
 
 // "col" + kind + property, the name every column is found by.
 QString column_name(TObjectType kind, const QString& property);

@@ -74,7 +74,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::create_actions() {
-    struct Spec {
+    struct ActionRow {
         QAction* TMainForm::*member;
         const char* name;
         const char16_t* caption;
@@ -82,7 +82,7 @@ void TMainForm::create_actions() {
         int image;
         void (TMainForm::*execute)();
     };
-    const Spec specs[] = {
+    const ActionRow rows[] = {
         {&TMainForm::actNew, "actNew", u"新建", {}, 0, &TMainForm::actNewExecute},
         {&TMainForm::actOpen, "actOpen", u"打开", {}, 4, &TMainForm::actOpenExecute},
         {&TMainForm::actSave, "actSave", u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), 5, &TMainForm::actSaveExecute},
@@ -97,7 +97,7 @@ void TMainForm::create_actions() {
         {&TMainForm::actGetStart, "actGetStart", u"开始使用", {}, -1, &TMainForm::actGetStartExecute},
         {&TMainForm::actAbout, "actAbout", u"关于...", {}, -1, &TMainForm::actAboutExecute},
     };
-    for (const Spec& s : specs) {
+    for (const ActionRow& s : rows) {
         QAction* action = add_command(this, s.name, s.caption, s.shortcut, s.execute);
         if (s.image >= 0) action->setIcon(large_icon(s.image));
         this->*s.member = action;

@@ -435,12 +435,12 @@ TEST_F(EntityFormTest, IntegerAndBooleanRowsOfTheEditPaneUseTheirEditors) {
 
 TEST_F(EntityFormTest, FilterAndSortPanesShapeTheGridInRowOrder) {
     const Entity model = add_model("{M1}", "m");
-    struct Spec {
+    struct Shown {
         const char* name;
         const char* shown;
         const char* descript;
     };
-    for (const Spec& o : {Spec{"a", "x", "keep"}, Spec{"z", "b", "keep"}, Spec{"a", "x", "drop"}, Spec{"z", "z", "keep"}}) {
+    for (const Shown& o : {Shown{"a", "x", "keep"}, Shown{"z", "b", "keep"}, Shown{"a", "x", "drop"}, Shown{"z", "z", "keep"}}) {
         const Entity e = add_object(model, o.name);
         set(e, dot_SysObject, "DisplayName", QString::fromLatin1(o.shown));
         set(e, dot_SysObject, "Descript", QString::fromLatin1(o.descript));

@@ -53,23 +53,23 @@ QString read_template(const QString& dir, const char* file) {
 // Field type codes used by the example.
 constexpr int kString = 24, kMemo = 16, kInteger = 3, kBoolean = 5, kCurrency = 7, kDate = 9, kDateTime = 11;
 
-struct PropertySpec {
+struct PropertyRow {
     const char* name;
     int type;
     int size;
     bool primary;
     const char16_t* shown;
 };
-struct ObjectSpec {
+struct ObjectRow {
     const char* name;
     const char16_t* shown;
     const char16_t* description;
     int left, top;
-    std::vector<PropertySpec> properties;
+    std::vector<PropertyRow> properties;
 };
 
-const std::vector<ObjectSpec>& objects() {
-    static const std::vector<ObjectSpec> list = {
+const std::vector<ObjectRow>& objects() {
+    static const std::vector<ObjectRow> list = {
         {"Category", u"商品类别", u"A group of products shown together in the catalogue.", 40, 40,
          {{"CategoryId", kInteger, 4, true, u"类别编号"},
           {"Name", kString, 50, false, u"名称"},
@@ -103,13 +103,13 @@ const std::vector<ObjectSpec>& objects() {
     return list;
 }
 
-struct ForeignSpec {
+struct ForeignRow {
     const char* child;
     const char* key;
     const char* parent;
     const char* parent_key;
 };
-const ForeignSpec kForeigns[] = {
+const ForeignRow kForeigns[] = {
     {"Product", "CategoryId", "Category", "CategoryId"},
     {"Order", "CustomerId", "Customer", "CustomerId"},
     {"OrderLine", "OrderId", "Order", "OrderId"},
@@ -121,7 +121,7 @@ struct TypeName {
     int code;
     const char* name;
 };
-struct RuleSpec {
+struct RuleRow {
     const char16_t* name;
     const char* map_name;
     const char* comment_start;
@@ -133,8 +133,8 @@ struct RuleSpec {
     std::vector<TypeName> types;
 };
 
-const std::vector<RuleSpec>& rules() {
-    static const std::vector<RuleSpec> list = {
+const std::vector<RuleRow>& rules() {
+    static const std::vector<RuleRow> list = {
         {u"C#", "CSharp", "//", "", "csharp_class.tmpl", u"C# 实体类", u"C# 实体类", "csharp\\*.cs",
          {{1, "string"}, {kString, "string"}, {kMemo, "string"}, {kInteger, "int"}, {25, "long"}, {kBoolean, "bool"},
           {6, "double"}, {kCurrency, "decimal"}, {kDate, "DateTime"}, {kDateTime, "DateTime"}, {35, "Guid"}}},
@@ -175,7 +175,7 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
                               {"Descript", QString::fromUtf16(u"订单管理示例模型：客户、订单、订单明细、商品和类别")}});
     const QVariant model_id = id_of(dot_SysModel, model);
     const EntityList object_list = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
-    for (const ObjectSpec& o : objects()) {
+    for (const ObjectRow& o : objects()) {
         const Entity object = add(object_list, dot_SysObject,
                                   {{"SysModelID", model_id},
                                    {"ObjectName", QString::fromLatin1(o.name)},
@@ -186,7 +186,7 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
                                    {"Diagram_Width", 180},
                                    {"Diagram_Height", 40 + 18 * static_cast<int>(o.properties.size())}});
         const EntityList properties = kind_access(dot_SysObject).child_list(object.get(), dot_SysProperty);
-        for (const PropertySpec& p : o.properties)
+        for (const PropertyRow& p : o.properties)
             add(properties, dot_SysProperty,
                 {{"SysObjectID", id_of(dot_SysObject, object)},
                  {"PropertyName", QString::fromLatin1(p.name)},
@@ -197,7 +197,7 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
                  {"DisplayWidth", p.size > 0 && p.size < 40 ? p.size : 20}});
     }
     const EntityList foreigns = kind_access(dot_SysModel).child_list(model.get(), dot_SysForeign);
-    for (const ForeignSpec& f : kForeigns)
+    for (const ForeignRow& f : kForeigns)
         add(foreigns, dot_SysForeign,
             {{"SysModelID", model_id},
              {"ForeignObject", QString::fromLatin1(f.child)},
@@ -216,7 +216,7 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
                            {{"Name", QString::fromUtf16(u"全部")},
                             {"Descript", QString::fromUtf16(u"生成全部五种语言的代码")}});
     const EntityList all_strategies = kind_access(dot_SysStrategyGrp).child_list(all.get(), dot_SysStrategy);
-    for (const RuleSpec& r : rules()) {
+    for (const RuleRow& r : rules()) {
         const Entity rule = add(map_rules, dot_SysMapRule,
                                 {{"Name", QString::fromUtf16(r.name)},
                                  {"CommentStart", QString::fromLatin1(r.comment_start)},
