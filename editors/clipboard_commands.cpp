@@ -66,6 +66,7 @@ void TEntityForm::AppendCopies(const EntityList& source) {
         access_.add(ObjectList.get(), copy.get());
         GridRow* row = lstView->append_row();
         grid_.LoadNode(copy.get(), row, *lstView);
+        ResolveLookupCells(row);
         lstView->set_focused_row(row);
     }
     update_actions();

@@ -19,6 +19,7 @@
 #include "app/dialogs/small_helpers.h"
 #include "app/paths.h"
 #include "app/user_dialogs.h"
+#include "editors/pane_columns.h"
 
 namespace velmora::editors {
 
@@ -27,12 +28,6 @@ using velmora::app::empty_value;
 using velmora::app::kind_access;
 
 namespace {
-// Columns of the edit pane.
-constexpr int kEditDisplayName = 0;
-constexpr int kEditValue = 1;
-constexpr int kEditPropertyName = 2;
-constexpr int kEditPropertyType = 3;
-
 TreeListGrid* new_pane_list(QWidget* parent, const char* name) {
     auto* list = new TreeListGrid(parent);
     list->setObjectName(QString::fromLatin1(name));
@@ -85,6 +80,7 @@ void TEntityForm::FormCreate() {
     velmora::app::InstallTextButton(*lstEdit);
     const int state = lstView->column_by_name(velmora::app::column_name(kind_.kind, QStringLiteral("StateID")));
     if (state >= 0) lstView->setColumnHidden(state, true);
+    CreateLookupColumns();
 
     selected_list_ = access_.create_list();
 
@@ -116,6 +112,7 @@ void TEntityForm::FormCreate() {
     BuildFilterRows();
     BuildSortRows();
     BuildEditRows();
+    CreateOverlays();
     connect(lstFilter, &TreeListGrid::editing, this,
             guarded([this](GridRow* row, int column) { lstFilterEditing(row, column); }));
     connect(lstFilter, &TreeListGrid::edited, this, guarded([this](GridRow*, int column) { lstFilterEdited(column); }));
@@ -260,6 +257,7 @@ void TEntityForm::RefreshIfBound() {
 void TEntityForm::RefreshView() {
     lstView->finish_edit();
     grid_.LoadList(ObjectList.get(), *lstView);
+    FillLookups();
     GridRow* row = ModelApplication ? FindRowByID(ModelApplication->CurrentID) : nullptr;
     if (!row && lstView->row_count() > 0) row = lstView->row(0);
     if (row) lstView->set_focused_row(row);
@@ -302,6 +300,7 @@ void TEntityForm::AddEntity() {
     }
     GridRow* row = lstView->append_row();
     grid_.LoadNode(entity.get(), row, *lstView);
+    ResolveLookupCells(row);
     lstView->set_focused_row(row);
     update_actions();
 }
@@ -410,6 +409,7 @@ void TEntityForm::BuildEditRows() {
 }
 
 void TEntityForm::LoadEditPane() {
+    PlaceOverlays();
     GridRow* focused = lstView->focused_row();
     if (!focused) return;
     for (int i = 0; i < lstEdit->row_count(); ++i) {
@@ -418,11 +418,13 @@ void TEntityForm::LoadEditPane() {
         if (p >= 0)
             row->set_cell(kEditValue, access_.properties()[static_cast<std::size_t>(p)].read(focused->object().get()));
     }
+    LoadEditPaneLookups();
 }
 
 void TEntityForm::lstEditEditing(GridRow* row, int column) {
-    if (column == kEditValue && row)
-        velmora::app::SetColumnEditor(*lstEdit, column, row->cell(kEditPropertyType).toInt());
+    if (column != kEditValue || !row) return;
+    OpenPaneLookupOfRow(row);
+    velmora::app::SetColumnEditor(*lstEdit, column, row->cell(kEditPropertyType).toInt());
 }
 
 void TEntityForm::lstEditEdited(GridRow*, int column) {

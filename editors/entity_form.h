@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include <QHash>
+
 #include <QWidget>
 
 #include "app/grid/entity_grid.h"
@@ -13,6 +15,7 @@
 #include "editors/form_kinds.h"
 #include "platform/widgets/action_updates.h"
 #include "platform/widgets/host_panel.h"
+#include "platform/widgets/pane_lookup.h"
 
 class QAction;
 class QMenu;
@@ -71,6 +74,16 @@ public:
     // file's entities appended as new ones.
     void ExportToFile();
     void ImportFromFile();
+
+    // Reference lookups. The drop-down lists of the lookup columns and pane labels offer the
+    // referenced list's entities by name, and every row's lookup cell shows the name its raw
+    // cell refers to (empty when it refers to nothing). Run by every reload.
+    void FillLookups();
+    // Lays the pane labels over their rows' value cells again.
+    void PlaceOverlays();
+    // The label and drop-down list of a lookup property in the edit or filter pane.
+    velmora::widgets::PaneLookup* edit_lookup(const QString& property) const;
+    velmora::widgets::PaneLookup* filter_lookup(const QString& property) const;
 
     // The entities of the selected rows, in selection order.
     const EntityList& SelectedList() const { return selected_list_; }
@@ -138,6 +151,31 @@ private:
     void lstEditEdited(GridRow* row, int column);
     void actHelpExecute();
 
+    struct LookupBinding {
+        const LookupProperty* def;
+        int raw_column;
+        int lookup_column;
+        velmora::widgets::PaneLookup* edit = nullptr;
+        velmora::widgets::PaneLookup* filter = nullptr;
+        // What the drop-down lists offer, in the referenced list's order, as of the last reload.
+        std::vector<Entity> choices;
+        QHash<QString, int> choice_by_key;  // the first choice with each key, keys as text
+    };
+    // The lookup columns take their raw columns' places in the grid.
+    void CreateLookupColumns();
+    // The labels over the lookup rows of the edit and filter panes.
+    void CreateOverlays();
+    void ShowLookupCombo(const LookupBinding& lookup, velmora::widgets::PaneLookup* pane_lookup, int value_column);
+    void lstViewChoicePicked(GridRow* row, int column, int index);
+    void EditLookupPicked(const LookupBinding& lookup, int index);
+    void FilterLookupPicked(const LookupBinding& lookup, int index);
+    // A row's lookup cells from its raw cells, against the choices of the last reload.
+    void ResolveLookupCells(GridRow* row) const;
+    // The edit pane labels from the pane's raw values, against the referenced lists as they are now.
+    void LoadEditPaneLookups();
+    // A pane row that is a lookup row opens its drop-down list instead of an editor.
+    void OpenPaneLookupOfRow(GridRow* row);
+
     bool has_focused_row() const;
     // The data store's TPropertyIdent of one of this kind's properties.
     LONG property_ident_of(const QString& property) const;
@@ -149,6 +187,7 @@ private:
     EntityList selected_list_;
     Entity parent_object_;
     std::vector<std::pair<TObjectType, TEntityForm*>> child_forms_;
+    std::vector<LookupBinding> lookups_;
     velmora::widgets::ActionUpdates* updates_ = nullptr;
     int side_pane_width_ = 217;
 };

@@ -1,16 +1,13 @@
 // The filter and sort panes of the entity editor form.
 #include "app/grid/tree_list_helpers.h"
 #include "editors/entity_form.h"
+#include "editors/pane_columns.h"
 #include "platform/com/loader.h"
 #include "platform/com/variant.h"
 
 namespace velmora::editors {
 
 namespace {
-
-// Pane columns.
-enum FilterColumn { kFilterCheck, kFilterDisplayName, kFilterOperation, kFilterValue, kFilterShip, kFilterName, kFilterType };
-enum SortColumn { kSortCheck, kSortDisplayName, kSortType, kSortName, kSortTypeCode };
 
 // Captions whose positions are the data store's enumeration values.
 QStringList FilterOperationCaptions() {
@@ -70,8 +67,9 @@ void TEntityForm::BuildSortRows() {
 }
 
 void TEntityForm::lstFilterEditing(GridRow* row, int column) {
-    if (column == kFilterValue && row)
-        velmora::app::SetColumnEditor(*lstFilter, column, row->cell(kFilterType).toInt());
+    if (column != kFilterValue || !row) return;
+    OpenPaneLookupOfRow(row);
+    velmora::app::SetColumnEditor(*lstFilter, column, row->cell(kFilterType).toInt());
 }
 
 void TEntityForm::lstFilterEdited(int column) {

@@ -25,12 +25,20 @@ std::vector<ChildCommand> child_commands(TObjectType kind) {
     }
 }
 
-std::vector<QString> lookup_properties(TObjectType kind) {
+std::vector<LookupProperty> lookup_properties(TObjectType kind) {
+    auto lookup = [&](const char* property, const char16_t* caption, TObjectType referenced, const char* key,
+                      const char* shown) {
+        const QString p = QString::fromLatin1(property);
+        return LookupProperty{p, velmora::app::column_name(kind, p) + QLatin1Char('_'), QString::fromUtf16(caption),
+                              referenced, QString::fromLatin1(key), QString::fromLatin1(shown)};
+    };
     switch (kind) {
     case dot_SysProperty:
-    case dot_SysPropertyType: return {QStringLiteral("PropertyType")};
+    case dot_SysPropertyType: return {lookup("PropertyType", u"类型定义", dot_SysTypeDef, "TypeValue", "TypeName")};
     case dot_SysStrategy:
-        return {QStringLiteral("SysMapRuleID"), QStringLiteral("SysTemplateID"), QStringLiteral("SysModelID")};
+        return {lookup("SysMapRuleID", u"规则", dot_SysMapRule, "SysMapRuleID", "Name"),
+                lookup("SysTemplateID", u"模板", dot_SysTemplate, "SysTemplateID", "Name"),
+                lookup("SysModelID", u"模型", dot_SysModel, "SysModelID", "SysModelName")};
     default: return {};
     }
 }

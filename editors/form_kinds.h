@@ -24,13 +24,24 @@ struct PaneRow {
     int field_type;  // 24 text, 16 memo, 3 integer, 5 boolean
 };
 
+// A property that holds a reference into one of the data manager's top-level lists: it
+// stores the referenced entity's key and is shown and picked by that entity's name.
+struct LookupProperty {
+    QString property;       // "PropertyType"
+    QString column;         // the lookup column that takes the raw column's place
+    QString caption;        // "类型定义"
+    TObjectType referenced; // dot_SysTypeDef
+    QString key;            // "TypeValue"
+    QString shown;          // "TypeName"
+};
+
 struct FormKind {
     TObjectType kind;
     QString name;           // "SysObject"
     QString link_property;  // "SysModelID" for SysObject; empty for the top-level kinds
     std::vector<ChildCommand> children;
     std::vector<PaneRow> rows;
-    std::vector<QString> lookups;  // properties picked from other lists by name
+    std::vector<LookupProperty> lookups;
     QString help_page;             // "help/SysObject.html"
 };
 

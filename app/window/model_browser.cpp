@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/command_guard.h"
+#include "app/kinds/top_lists.h"
 #include "platform/com/error.h"
 #include "app/window/icons.h"
 
@@ -13,28 +14,6 @@ namespace velmora::app {
 
 using velmora::editors::TEntityForm;
 
-namespace {
-// The editors in creation order, with the manager's list each one edits.
-template <class List, HRESULT (STDMETHODCALLTYPE ITabulonManager::*Get)(List**)>
-EntityList top_list(ITabulonManager* manager) {
-    ComPtr<List> list;
-    velmora::com::check((manager->*Get)(list.out()));
-    return EntityList(list.get());
-}
-
-struct TopListAccess {
-    TObjectType kind;
-    EntityList (*read)(ITabulonManager*);
-};
-
-constexpr TopListAccess kTopLists[] = {
-    {dot_SysMapRule, &top_list<ISysMapRuleList, &ITabulonManager::get_SysMapRuleList>},
-    {dot_SysModel, &top_list<ISysModelList, &ITabulonManager::get_SysModelList>},
-    {dot_SysStrategyGrp, &top_list<ISysStrategyGrpList, &ITabulonManager::get_SysStrategyGrpList>},
-    {dot_SysTemplate, &top_list<ISysTemplateList, &ITabulonManager::get_SysTemplateList>},
-    {dot_SysTypeDef, &top_list<ISysTypeDefList, &ITabulonManager::get_SysTypeDefList>},
-};
-}  // namespace
 
 TModelForm::TModelForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TModelForm"));
@@ -59,7 +38,7 @@ TModelForm::TModelForm(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Splitter);
 
     for (std::size_t i = 0; i < forms_.size(); ++i) {
-        auto* form = new TEntityForm(kTopLists[i].kind);
+        auto* form = new TEntityForm(kTopLevelKinds[i]);
         pnlClient->adopt(form);
         form->HostPanel = pnlClient;
         forms_[i] = form;
@@ -70,7 +49,7 @@ TModelForm::TModelForm(QWidget* parent) : QWidget(parent) {
 
 TEntityForm* TModelForm::form_for(int kind) const {
     for (std::size_t i = 0; i < forms_.size(); ++i)
-        if (kTopLists[i].kind == kind) return forms_[i];
+        if (kTopLevelKinds[i] == kind) return forms_[i];
     return nullptr;
 }
 
@@ -83,7 +62,7 @@ void TModelForm::SetApplication(TModelApplication* application) {
 void TModelForm::BindLists() {
     for (std::size_t i = 0; i < forms_.size(); ++i) {
         TEntityForm* form = forms_[i];
-        form->ObjectList = application_ ? kTopLists[i].read(application_->DataManager.get()) : EntityList();
+        form->ObjectList = application_ ? top_level_list(application_->DataManager.get(), kTopLevelKinds[i]) : EntityList();
         form->ModelApplication = application_;
         form->ForgetChildBindings();
     }

@@ -13,6 +13,11 @@
 
 namespace velmora::widgets {
 
+namespace {
+// The item a drop-down editor opened on.
+constexpr const char* kFirstIndex = "velmora_first_index";
+}  // namespace
+
 ButtonEdit::ButtonEdit(QWidget* parent) : QWidget(parent), line_(new QLineEdit(this)), button_(new QToolButton(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,7 +55,9 @@ QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     auto* row = static_cast<GridRow*>(grid_->itemFromIndex(index));
     const int column = index.column();
     emit grid_->editing(row, column);
-    if (column < 0 || column >= grid_->column_count() || grid_->column(column).read_only) return nullptr;
+    if (column < 0 || column >= grid_->column_count() || grid_->column(column).read_only ||
+        (row && row->cell_read_only(column)))
+        return nullptr;
     const int code = grid_->effective_type(row, column);
     QWidget* editor = create_for_type(parent, code, grid_->column(column).choices);
     if (!editor && code != field_type::kBoolean) editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -121,8 +128,10 @@ void CellEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         s->setValue(value.toInt());
     else if (auto* d = qobject_cast<QDoubleSpinBox*>(editor))
         d->setValue(value.toDouble());
-    else if (auto* c = qobject_cast<QComboBox*>(editor))
+    else if (auto* c = qobject_cast<QComboBox*>(editor)) {
         c->setCurrentIndex(c->findText(value.toString()));
+        c->setProperty(kFirstIndex, c->currentIndex());
+    }
     else
         QStyledItemDelegate::setEditorData(editor, index);
 }
@@ -136,8 +145,13 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     } else if (auto* d = qobject_cast<QDoubleSpinBox*>(editor)) {
         d->interpretText();
         model->setData(index, d->value(), Qt::EditRole);
-    } else if (auto* c = qobject_cast<QComboBox*>(editor))
+    } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
+        // Only a pick is reported: of two items with the same text the editor opens on the
+        // first, which must not replace the other when nothing was picked.
+        if (c->currentIndex() != c->property(kFirstIndex).toInt())
+            grid_->report_choice(static_cast<GridRow*>(grid_->itemFromIndex(index)), index.column(), c->currentIndex());
         model->setData(index, c->currentText(), Qt::EditRole);
+    }
     else
         QStyledItemDelegate::setModelData(editor, model, index);
 }

@@ -45,6 +45,18 @@ int GridRow::cell_type(int column) const {
     return cell_types_[static_cast<std::size_t>(column)];
 }
 
+void GridRow::set_cell_read_only(int column, bool read_only) {
+    if (column < 0) return;
+    const auto c = static_cast<std::size_t>(column);
+    if (c >= read_only_cells_.size()) read_only_cells_.resize(c + 1, false);
+    read_only_cells_[c] = read_only;
+}
+
+bool GridRow::cell_read_only(int column) const {
+    return column >= 0 && static_cast<std::size_t>(column) < read_only_cells_.size() &&
+           read_only_cells_[static_cast<std::size_t>(column)];
+}
+
 TreeListGrid* GridRow::grid() const { return static_cast<TreeListGrid*>(treeWidget()); }
 
 QVariant GridRow::data(int column, int role) const {
@@ -141,6 +153,12 @@ void TreeListGrid::set_column_read_only(int column, bool read_only) {
 void TreeListGrid::set_column_choices(int column, QStringList choices) {
     columns_.at(static_cast<std::size_t>(column)).choices = std::move(choices);
 }
+
+void TreeListGrid::place_column_at(int column, int other) {
+    header()->moveSection(header()->visualIndex(column), header()->visualIndex(other));
+}
+
+QRect TreeListGrid::cell_rect(GridRow* r, int column) const { return visualRect(indexFromItem(r, column)); }
 
 int TreeListGrid::effective_type(const GridRow* row, int column) const {
     if (row) {

@@ -56,6 +56,9 @@ public:
     // A field type code for this row's cell alone, overriding the column's (0: none).
     void set_cell_type(int column, int code);
     int cell_type(int column) const;
+    // A cell of this row alone that opens no editor (its editing signal is still sent).
+    void set_cell_read_only(int column, bool read_only);
+    bool cell_read_only(int column) const;
 
     const velmora::com::ComPtr<IDispatch>& object() const { return object_; }
     void bind(velmora::com::ComPtr<IDispatch> object) { object_ = std::move(object); }
@@ -69,6 +72,7 @@ public:
 private:
     std::vector<QVariant> cells_;
     std::vector<int> cell_types_;
+    std::vector<bool> read_only_cells_;
     velmora::com::ComPtr<IDispatch> object_;
 };
 
@@ -97,6 +101,10 @@ public:
     void set_column_field_type(int column, int code);
     void set_column_read_only(int column, bool read_only);
     void set_column_choices(int column, QStringList choices);
+    // Shows the column at the place the other column has now.
+    void place_column_at(int column, int other);
+    // A cell's rectangle in the viewport's coordinates.
+    QRect cell_rect(GridRow* row, int column) const;
     // The code that chooses the editor of one cell: the row's own, else the column's.
     int effective_type(const GridRow* row, int column) const;
 
@@ -149,12 +157,17 @@ signals:
     void editing(velmora::widgets::GridRow* row, int column);
     // The user committed a value into a cell.
     void edited(velmora::widgets::GridRow* row, int column);
+    // The user picked another item of a drop-down list; sent before the edit is committed, so
+    // that items with the same text can still be told apart by position.
+    void choice_picked(velmora::widgets::GridRow* row, int column, int index);
     void focused_row_changed(velmora::widgets::GridRow* row);
     void selection_changed();
 
 private:
     friend class GridRow;
     void report_edit(GridRow* row, int column);
+    friend class CellEditorDelegate;
+    void report_choice(GridRow* row, int column, int index) { emit choice_picked(row, column, index); }
     void on_current_changed(QTreeWidgetItem* current);
     void on_selection_changed();
 
