@@ -148,9 +148,12 @@ void CellEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     } else if (auto* c = qobject_cast<QComboBox*>(editor)) {
         // Only a pick is reported: of two items with the same text the editor opens on the
         // first, which must not replace the other when nothing was picked.
-        if (c->currentIndex() != c->property(kFirstIndex).toInt())
-            grid_->report_choice(static_cast<GridRow*>(grid_->itemFromIndex(index)), index.column(), c->currentIndex());
-        model->setData(index, c->currentText(), Qt::EditRole);
+        // What was picked is read first: a handler that changes the row refreshes the editor.
+        const int picked = c->currentIndex();
+        const QString text = c->currentText();
+        if (picked != c->property(kFirstIndex).toInt())
+            grid_->report_choice(static_cast<GridRow*>(grid_->itemFromIndex(index)), index.column(), picked);
+        model->setData(index, text, Qt::EditRole);
     }
     else
         QStyledItemDelegate::setModelData(editor, model, index);
