@@ -42,6 +42,14 @@ protected:
         set(o, dot_SysObject, "SysModelID", get(model, dot_SysModel, "SysModelID"));
         return o;
     }
+    // Shows a child kind's form in the host panel, bound to the parent's child list.
+    void show_child_form(TEntityForm& child, const Entity& parent) {
+        host.embed(&child);
+        child.ObjectList = kind_access(static_cast<TObjectType>(kind_access(child.kind().kind).parent_type()))
+                               .child_list(parent.get(), child.kind().kind);
+        child.ModelApplication = &app;
+        child.SetParentObject(parent);
+    }
     static QPoint cell_center(TreeListGrid* grid, GridRow* row, int column) {
         return grid->visualItemRect(row).topLeft() +
                QPoint(grid->columnViewportPosition(column) + grid->columnWidth(column) / 2,

@@ -336,10 +336,7 @@ TEST_F(EntityFormTest, IntegerAndBooleanRowsOfTheEditPaneUseTheirEditors) {
     const EntityList properties = kind_access(dot_SysObject).child_list(object.get(), dot_SysProperty);
     const Entity p = add(properties, dot_SysProperty, QStringLiteral("{P1}"), "PropertyName", QStringLiteral("Id"));
     velmora::editors::TSysPropertyForm form_p;
-    host.embed(&form_p);
-    form_p.ObjectList = properties;
-    form_p.ModelApplication = &app;
-    form_p.SetParentObject(object);
+    show_child_form(form_p, object);
     form_p.actModify->trigger();
     // Rows: IsPrimary, PropertyName, PropertyType, PropertySize, ...
     type_into(form_p.lstEdit, form_p.lstEdit->row(3), 1, QStringLiteral("250"));
@@ -366,10 +363,7 @@ TEST_F(EntityFormTest, FilterAndSortPanesShapeTheGridInRowOrder) {
         set(e, dot_SysObject, "Descript", QString::fromLatin1(o.descript));
     }
     velmora::editors::TSysObjectForm objects;
-    host.embed(&objects);
-    objects.ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
-    objects.ModelApplication = &app;
-    objects.SetParentObject(model);
+    show_child_form(objects, model);
     objects.actFilter->trigger();
     EXPECT_EQ(objects.front_pane(), objects.lstFilter);
     EXPECT_EQ(objects.lstFilter->row_count(), 25);
@@ -415,15 +409,9 @@ TEST_F(EntityFormTest, CopyAndPasteMoveEntitiesBetweenModelsWithNewIdentifiers) 
     const Entity source = add_object(a, "Customer");
     add(kind_access(dot_SysObject).child_list(source.get(), dot_SysProperty), dot_SysProperty, QStringLiteral("{P}"),
         "PropertyName", QStringLiteral("Id"));
-    auto form_for = [&](const Entity& model, velmora::editors::TSysObjectForm& f) {
-        host.embed(&f);
-        f.ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
-        f.ModelApplication = &app;
-        f.SetParentObject(model);
-    };
     velmora::editors::TSysObjectForm from, to;
-    form_for(a, from);
-    form_for(b, to);
+    show_child_form(from, a);
+    show_child_form(to, b);
     click_row(from.lstView, 0);
     auto children_of_last = [&](TEntityForm& f) {
         const Entity last = f.lstView->row(f.lstView->row_count() - 1)->object();
@@ -474,12 +462,8 @@ TEST_F(EntityFormTest, ExportedRowsImportAsNewEntitiesAsOftenAsImported) {
             "PropertyName", QStringLiteral("Id"));
     }
     velmora::editors::TSysObjectForm from, to;
-    for (auto& [form_, model] : {std::pair<TEntityForm*, Entity>{&from, a}, std::pair<TEntityForm*, Entity>{&to, b}}) {
-        host.embed(form_);
-        form_->ObjectList = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
-        form_->ModelApplication = &app;
-        form_->SetParentObject(model);
-    }
+    for (auto& [form_, model] : {std::pair<TEntityForm*, Entity>{&from, a}, std::pair<TEntityForm*, Entity>{&to, b}})
+        show_child_form(*form_, model);
     to.update_actions();
     EXPECT_TRUE(to.actImportFromFile->isEnabled() && !to.actExporttoFile->isEnabled()) << "empty list";
     click_row(from.lstView, 1);

@@ -38,10 +38,7 @@ protected:
                                  QStringLiteral("p%1").arg(n));
             set(p, dot_SysProperty, "PropertyType", type);
         }
-        host.embed(&property_form);
-        property_form.ObjectList = properties;
-        property_form.ModelApplication = &app;
-        property_form.SetParentObject(object);
+        show_child_form(property_form, object);
     }
     int property_type(int index) const {
         return get(kind_access(dot_SysProperty).item(properties.get(), index), dot_SysProperty, "PropertyType").toInt();
@@ -156,10 +153,7 @@ TEST_F(ReferenceLookupTest, StrategiesShowTheirRuleTemplateAndModelByNameAndNoth
     set(s, dot_SysStrategy, "SysModelID", QStringLiteral("{GONE}"));
 
     velmora::editors::TSysStrategyForm strategy_form;
-    host.embed(&strategy_form);
-    strategy_form.ObjectList = strategies;
-    strategy_form.ModelApplication = &app;
-    strategy_form.SetParentObject(group);
+    show_child_form(strategy_form, group);
     strategy_form.actModify->trigger();
     TreeListGrid* grid = strategy_form.lstView;
     auto cells = [&](const char* suffix) {

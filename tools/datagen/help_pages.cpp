@@ -66,12 +66,23 @@ QString kind_page(TObjectType kind) {
         body += QString::fromUtf16(u"<li>“") + c.caption + QString::fromUtf16(u"”打开当前行的") +
                 QStringLiteral("<a href=\"%1.html\">%2</a>").arg(velmora::app::kind_access(c.child).name(), c.caption) +
                 QString::fromUtf16(u"编辑器，“关闭”回到本编辑器。</li>\n");
+    for (const auto& l : form.lookups)
+        body += QString::fromUtf16(u"<li>“") + l.caption + QString::fromUtf16(u"”列显示所引用的") +
+                QStringLiteral("<a href=\"%1.html\">%1</a>").arg(velmora::app::kind_access(l.referenced).name()) +
+                QString::fromUtf16(u"的名称，在下拉列表中选择；模型中保存的是它的 <code>") + l.key +
+                QString::fromUtf16(u"</code>。找不到所引用的实体时单元格为空，编辑面板显示原值并注明“未找到”。</li>\n");
     body += QString::fromUtf16(u"<li>“帮助”（F1）打开本页。</li>\n</ul>\n<h2>列</h2>\n<table>\n<tr><th>列标题</th><th>属性</th><th>类型</th></tr>\n");
     for (const auto& c : velmora::app::grid_columns(kind)) {
         if (!c.visible) continue;
         const char16_t* type = c.field_type == 3 ? u"整数" : c.field_type == 5 ? u"是/否" : c.field_type == 16 ? u"多行文本" : u"文本";
+        QString caption = c.caption;
+        for (const auto& l : form.lookups)
+            if (l.property == c.property) {
+                caption = l.caption;
+                type = u"下拉列表";
+            }
         body += QStringLiteral("<tr><td>%1</td><td><code>%2</code></td><td>%3</td></tr>\n")
-                    .arg(c.caption.toHtmlEscaped(), c.property, QString::fromUtf16(type));
+                    .arg(caption.toHtmlEscaped(), c.property, QString::fromUtf16(type));
     }
     body += QStringLiteral("</table>\n");
     return page(form.name + QStringLiteral(" — ") + purpose(kind).section(QString::fromUtf16(u"："), 0, 0), body);
