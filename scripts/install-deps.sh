@@ -8,6 +8,9 @@ packages=(
   libpugixml-dev
   qt6-base-dev
   python3-jinja2
+  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3
+  postgresql
+  pgmodeler
   clang-14 libclang-rt-14-dev llvm-14
 )
 

@@ -1,6 +1,7 @@
 #include "platform/com/guid.h"
 
 #include <cstdio>
+#include <random>
 
 namespace velmora::com {
 
@@ -18,6 +19,19 @@ std::string guid_string(const GUID& g) {
 std::u16string guid_text(const GUID& g) {
     std::string s = guid_string(g);
     return std::u16string(s.begin(), s.end());
+}
+
+
+GUID new_guid() {
+    unsigned char bytes[16];
+    thread_local std::random_device source;
+    for (std::size_t i = 0; i < sizeof bytes; i += 4) {
+        const unsigned int r = source();
+        for (std::size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<unsigned char>(r >> (8 * k));
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return detail::guid_from_bytes(bytes);
 }
 
 }  // namespace velmora::com

@@ -19,6 +19,17 @@ constexpr int hex_digit(char c) {
     return -1;
 }
 
+// A GUID from its 16 bytes in text order.
+constexpr GUID guid_from_bytes(const unsigned char* bytes) {
+    GUID g{};
+    g.Data1 = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+              (std::uint32_t(bytes[2]) << 8) | bytes[3];
+    g.Data2 = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
+    g.Data3 = static_cast<std::uint16_t>((bytes[6] << 8) | bytes[7]);
+    for (int i = 0; i < 8; ++i) g.Data4[i] = bytes[8 + i];
+    return g;
+}
+
 // Parses "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (braces optional) from any character type.
 template <class Char>
 constexpr std::optional<GUID> parse_guid(std::basic_string_view<Char> text) {
@@ -44,13 +55,7 @@ constexpr std::optional<GUID> parse_guid(std::basic_string_view<Char> text) {
         bytes[b++] = static_cast<unsigned char>(hi * 16 + lo);
         i += 2;
     }
-    GUID g{};
-    g.Data1 = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
-              (std::uint32_t(bytes[2]) << 8) | bytes[3];
-    g.Data2 = static_cast<std::uint16_t>((bytes[4] << 8) | bytes[5]);
-    g.Data3 = static_cast<std::uint16_t>((bytes[6] << 8) | bytes[7]);
-    for (int i = 0; i < 8; ++i) g.Data4[i] = bytes[8 + i];
-    return g;
+    return guid_from_bytes(bytes);
 }
 }  // namespace detail
 
@@ -66,6 +71,8 @@ VELMORA_COM_API std::optional<GUID> parse_guid(std::u16string_view text);
 // Braced upper-case form, 38 characters.
 VELMORA_COM_API std::string guid_string(const GUID& g);
 VELMORA_COM_API std::u16string guid_text(const GUID& g);
+// A new random (version 4) GUID from the system's random source.
+VELMORA_COM_API GUID new_guid();
 
 struct GuidHash {
     std::size_t operator()(const GUID& g) const noexcept {

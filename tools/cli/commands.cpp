@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "codegen/generation_run.h"
+#include "reverse/db_access.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
@@ -36,6 +37,17 @@ ComPtr<ISysStrategyGrp> find_group(ITabulonManager* manager, const std::u16strin
         Bstr name, id;
         check(g->get_Name(name.out()));
         check(g->get_SysStrategyGrpID(id.out()));
+        return name.view() == wanted || same_ignoring_case(id.view(), wanted);
+    });
+}
+
+ComPtr<ISysModel> find_model(ITabulonManager* manager, const std::u16string& wanted) {
+    ComPtr<ISysModelList> models;
+    check(manager->get_SysModelList(models.out()));
+    return tabulon::for_each_item<ISysModel>(models.get(), [&](ISysModel* m) {
+        Bstr name, id;
+        check(m->get_SysModelName(name.out()));
+        check(m->get_SysModelID(id.out()));
         return name.view() == wanted || same_ignoring_case(id.view(), wanted);
     });
 }
@@ -77,6 +89,27 @@ int generate(const std::string& model, const std::string& group_name, const std:
     const auto outcome =
         velmora::codegen::run_generation(manager.get(), group.get(), velmora::com::from_utf8(out), print_line);
     return outcome == velmora::codegen::RunOutcome::Completed ? 0 : 1;
+}
+
+int import_schema(const std::string& model_file, const std::string& model_name, const std::string& connection) {
+    const auto manager = open_model(model_file);
+    const auto model = find_model(manager.get(), velmora::com::from_utf8(model_name));
+    if (!model) {
+        std::fprintf(stderr, "velmora-cli: %s holds no model named %s\n", model_file.c_str(), model_name.c_str());
+        return 1;
+    }
+    velmora::reverse::TReserveEngineer engineer;
+    engineer.ConnectionString = velmora::com::from_utf8(connection);
+    const bool imported = engineer.ImportSchema(model.get());
+    engineer.Disconnect();
+    if (!imported) {
+        print_line(u"反向导入失败!");
+        std::fprintf(stderr, "%s\n", velmora::com::to_utf8(engineer.LastError).c_str());
+        return 1;
+    }
+    save_model(manager.get(), model_file);
+    print_line(u"反向导入成功!");
+    return 0;
 }
 
 int check_model(const std::string& model) {

@@ -7,6 +7,9 @@ namespace velmora::cli {
 
 // Runs the strategy group named by its Name or identifier; 0 once the run is complete.
 int generate(const std::string& model, const std::string& group, const std::string& out);
+// Appends the schema of the database reached by the ODBC connection string to the model
+// named (its name or identifier) and saves the file; 0 after "反向导入成功!".
+int import_schema(const std::string& model, const std::string& model_name, const std::string& connection);
 // Opens the file and prints the number of entities of each kind.
 int check_model(const std::string& model);
 

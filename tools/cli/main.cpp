@@ -1,5 +1,6 @@
 // velmora-cli: headless jobs for scripts and CI.
 //   velmora-cli generate MODEL.vmd --group NAME --out DIR
+//   velmora-cli import-schema MODEL.vmd --model NAME --connection "ODBC connection string"
 //   velmora-cli check MODEL.vmd
 //   velmora-cli --help | --version
 // It registers the component libraries beside it when they are not registered yet.
@@ -21,11 +22,15 @@ namespace {
 
 const char* kUsage =
     "usage: velmora-cli generate MODEL.vmd --group NAME --out DIR\n"
+    "       velmora-cli import-schema MODEL.vmd --model NAME --connection \"ODBC connection string\"\n"
     "       velmora-cli check MODEL.vmd\n"
     "       velmora-cli --help | --version\n"
     "\n"
     "generate  runs the strategy group NAME (its name or identifier) of the model file and\n"
     "          writes the files below DIR; prints the log, exit 0 once the run is complete\n"
+    "import-schema\n"
+    "          appends the tables, views, columns and foreign keys of the database to the\n"
+    "          model NAME (its name or identifier) and saves the file; exit 0 on success\n"
     "check     opens the model file and prints the number of entities of each kind\n";
 
 std::string program_dir() {
@@ -41,6 +46,13 @@ void register_components() {
         {"libvelmora-mapengine.so", velmora::mapengine::CLSID_ModelMap},
     };
     velmora::com::register_shipped_servers(program_dir(), servers);
+}
+
+// The value after a flag among the arguments after the command and the file; empty when absent.
+std::string option(const std::vector<std::string>& args, const char* flag) {
+    for (std::size_t i = 2; i + 1 < args.size(); i += 2)
+        if (args[i] == flag) return args[i + 1];
+    return {};
 }
 
 }  // namespace
@@ -62,16 +74,17 @@ int main(int argc, char** argv) {
             return velmora::cli::check_model(args[1]);
         }
         if (args.size() == 6 && args[0] == "generate") {
-            std::string group, out;
-            for (std::size_t i = 2; i + 1 < args.size(); i += 2) {
-                if (args[i] == "--group")
-                    group = args[i + 1];
-                else if (args[i] == "--out")
-                    out = args[i + 1];
-            }
+            const std::string group = option(args, "--group"), out = option(args, "--out");
             if (!group.empty() && !out.empty()) {
                 register_components();
                 return velmora::cli::generate(args[1], group, out);
+            }
+        }
+        if (args.size() == 6 && args[0] == "import-schema") {
+            const std::string model = option(args, "--model"), connection = option(args, "--connection");
+            if (!model.empty() && !connection.empty()) {
+                register_components();
+                return velmora::cli::import_schema(args[1], model, connection);
             }
         }
     } catch (const std::exception& e) {

@@ -20,4 +20,12 @@ ComPtr<ITabulonManager> open_model(const std::string& path) {
     return manager;
 }
 
+void save_model(ITabulonManager* manager, const std::string& path) {
+    auto files = velmora::com::create_instance<IFileManager>(velmora::storage::CLSID_FileManager);
+    ComPtr<IStorageDocument> document;
+    velmora::com::Bstr name(velmora::com::from_utf8(path));
+    check(files->CreateDocument(name.get(), document.out()));
+    check(files->WriteModel(manager, document.get(), VARIANT_TRUE));
+}
+
 }  // namespace velmora::cli

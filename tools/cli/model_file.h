@@ -9,5 +9,7 @@
 namespace velmora::cli {
 
 velmora::com::ComPtr<ITabulonManager> open_model(const std::string& path);
+// Writes the manager's model to the file, replacing it.
+void save_model(ITabulonManager* manager, const std::string& path);
 
 }  // namespace velmora::cli

@@ -1,0 +1,218 @@
+#include "reverse/db_access.h"
+
+#include <algorithm>
+
+#include "platform/com/bstr.h"
+#include "platform/com/comptr.h"
+#include "platform/com/error.h"
+#include "platform/com/guid.h"
+#include "platform/odbc/connection_string.h"
+#include "platform/odbc/text.h"
+#include "reverse/column_types.h"
+#include "reverse/diagram_positions.h"
+
+namespace velmora::reverse {
+
+namespace {
+
+using velmora::com::Bstr;
+using velmora::com::check;
+using velmora::com::ComPtr;
+
+constexpr std::u16string_view kCrLf = u"\r\n";
+
+std::u16string new_id() { return velmora::com::guid_text(velmora::com::new_guid()); }
+
+template <class Entity>
+void put(Entity* entity, HRESULT (STDMETHODCALLTYPE Entity::*setter)(BSTR), const std::u16string& value) {
+    Bstr text(value);
+    check((entity->*setter)(text.get()));
+}
+
+template <class Entity, class Value>
+void put(Entity* entity, HRESULT (STDMETHODCALLTYPE Entity::*setter)(Value), Value value) {
+    check((entity->*setter)(value));
+}
+
+struct TableName {
+    std::u16string schema;
+    std::u16string name;
+    bool is_view;
+};
+
+struct ForeignRow {
+    std::u16string foreign_table, foreign_column, primary_table, primary_column, name;
+    long long sequence;
+};
+
+std::u16string driver_message(const velmora::odbc::Error& e) {
+    return velmora::odbc::utf16(e.what());
+}
+
+}  // namespace
+
+TDBAccess::~TDBAccess() { Disconnect(); }
+
+bool TDBAccess::Connect() {
+    LastError.clear();
+    if (conn_.is_open()) return true;
+    try {
+        conn_.open(ConnectionString);
+    } catch (const velmora::odbc::Error& e) {
+        LastError = std::u16string(u"数据库连接失败") + std::u16string(kCrLf) +
+                    velmora::odbc::mask_passwords(ConnectionString) + std::u16string(kCrLf) +
+                    velmora::odbc::mask_passwords(driver_message(e));
+        return false;
+    }
+    return true;
+}
+
+bool TDBAccess::OpenQuery(const std::u16string& sql) {
+    if (!Connect()) return false;
+    qry_.reset();
+    try {
+        qry_.emplace(conn_.statement());
+        qry_->execute(sql);
+    } catch (const velmora::odbc::Error& e) {
+        qry_.reset();
+        LastError = std::u16string(u"数据检索失败") + std::u16string(kCrLf) + sql + std::u16string(kCrLf) +
+                    driver_message(e);
+        return false;
+    }
+    return true;
+}
+
+void TDBAccess::Disconnect() {
+    qry_.reset();
+    conn_.close();
+}
+
+std::vector<std::u16string> TDBAccess::KeyColumns(const std::u16string& schema, const std::u16string& table) {
+    std::vector<std::u16string> columns;
+    {
+        auto keys = conn_.statement();
+        keys.primary_keys(schema, table);
+        std::vector<std::pair<long long, std::u16string>> ordered;
+        while (keys.fetch()) ordered.emplace_back(keys.integer(5).value_or(0), keys.text(4).value_or(u""));
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [sequence, column] : ordered) columns.push_back(std::move(column));
+    }
+    if (!columns.empty()) return columns;
+    // Without a primary key, the first unique index the database lists.
+    auto indexes = conn_.statement();
+    indexes.unique_indexes(schema, table);
+    std::optional<std::u16string> first;
+    while (indexes.fetch()) {
+        const auto index = indexes.text(6);
+        if (!index) continue;  // the table's statistics row
+        if (!first) first = *index;
+        if (*index != *first) break;
+        if (auto column = indexes.text(9)) columns.push_back(std::move(*column));
+    }
+    return columns;
+}
+
+bool TDBAccess::IsKeyColumn(const std::u16string& table, const std::u16string& column) {
+    const auto keys = KeyColumns({}, table);
+    return std::find(keys.begin(), keys.end(), column) != keys.end();
+}
+
+bool TDBAccess::ImportSchema(ISysModel* model) {
+    if (!Connect()) return false;
+    Bstr model_id;
+    check(model->get_SysModelID(model_id.out()));
+    ComPtr<ISysObjectList> objects;
+    check(model->get_SysObjectList(objects.out()));
+    ComPtr<ISysForeignList> foreigns;
+    check(model->get_SysForeignList(foreigns.out()));
+
+    std::vector<TableName> tables;
+    {
+        auto catalog = conn_.statement();
+        catalog.tables(u"TABLE,VIEW");
+        while (catalog.fetch()) {
+            const std::u16string type = catalog.text(4).value_or(u"");
+            if (type != u"TABLE" && type != u"VIEW") continue;
+            tables.push_back({catalog.text(2).value_or(u""), catalog.text(3).value_or(u""), type == u"VIEW"});
+        }
+    }
+    const std::u16string quote = conn_.identifier_quote();
+
+    for (const TableName& table : tables) {
+        ComPtr<ISysObject> object;
+        check(objects->New(object.out()));
+        const std::u16string object_id = new_id();
+        put(object.get(), &ISysObject::put_SysObjectID, object_id);
+        put(object.get(), &ISysObject::put_SysModelID, std::u16string(model_id.view()));
+        put(object.get(), &ISysObject::put_ObjectName, table.name);
+        put(object.get(), &ISysObject::put_DisplayName, table.name);
+        const LONG left = random_below(500);
+        const LONG top = random_below(500);
+        put(object.get(), &ISysObject::put_Diagram_Left, left);
+        put(object.get(), &ISysObject::put_Diagram_Top, top);
+        put(object.get(), &ISysObject::put_Diagram_Width, LONG{100});
+        put(object.get(), &ISysObject::put_Diagram_Height, LONG{50});
+        put(object.get(), &ISysObject::put_Diagram_Brush_Color, LONG{16777215});
+        put(object.get(), &ISysObject::put_Diagram_Pen_Mode, LONG{4});
+
+        // The name goes into the query quoted, never as SQL of its own.
+        std::u16string from = velmora::odbc::quote_identifier(table.name, quote);
+        if (!table.schema.empty()) from = velmora::odbc::quote_identifier(table.schema, quote) + u"." + from;
+        if (!OpenQuery(u"select * from " + from + u" where 1=0")) continue;
+        const int count = qry_->column_count();
+        std::vector<velmora::odbc::ColumnInfo> columns;
+        for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));
+        qry_.reset();
+        const auto keys = KeyColumns(table.schema, table.name);
+
+        ComPtr<ISysPropertyList> properties;
+        check(object->get_SysPropertyList(properties.out()));
+        for (const auto& column : columns) {
+            const ColumnType type = column_type(column);
+            if (type.code == 0) continue;
+            ComPtr<ISysProperty> property;
+            check(properties->New(property.out()));
+            put(property.get(), &ISysProperty::put_SysPropertyID, new_id());
+            put(property.get(), &ISysProperty::put_SysObjectID, object_id);
+            const bool key = std::find(keys.begin(), keys.end(), column.name) != keys.end();
+            put(property.get(), &ISysProperty::put_IsPrimary, VARIANT_BOOL(key ? VARIANT_TRUE : VARIANT_FALSE));
+            put(property.get(), &ISysProperty::put_PropertyName, column.name);
+            put(property.get(), &ISysProperty::put_PropertyType, LONG{type.code});
+            put(property.get(), &ISysProperty::put_PropertySize, LONG{type.size.property_size});
+            put(property.get(), &ISysProperty::put_DisplayWidth, LONG{type.size.display_width});
+            put(property.get(), &ISysProperty::put_DisplayName, column.name);
+        }
+    }
+
+    // Foreign keys table by table, each key's column pairs in key order.
+    std::vector<ForeignRow> rows;
+    for (const TableName& table : tables) {
+        if (table.is_view) continue;
+        auto keys = conn_.statement();
+        keys.foreign_keys_of(table.schema, table.name);
+        std::vector<ForeignRow> of_table;
+        while (keys.fetch())
+            of_table.push_back({keys.text(7).value_or(u""), keys.text(8).value_or(u""), keys.text(3).value_or(u""),
+                                keys.text(4).value_or(u""), keys.text(12).value_or(u""), keys.integer(9).value_or(0)});
+        std::stable_sort(of_table.begin(), of_table.end(), [](const ForeignRow& a, const ForeignRow& b) {
+            return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;
+        });
+        rows.insert(rows.end(), of_table.begin(), of_table.end());
+    }
+    for (const ForeignRow& row : rows) {
+        ComPtr<ISysForeign> foreign;
+        check(foreigns->New(foreign.out()));
+        put(foreign.get(), &ISysForeign::put_SysForeignID, new_id());
+        put(foreign.get(), &ISysForeign::put_SysModelID, std::u16string(model_id.view()));
+        put(foreign.get(), &ISysForeign::put_ForeignObject, row.foreign_table);
+        put(foreign.get(), &ISysForeign::put_ForeignKey, row.foreign_column);
+        put(foreign.get(), &ISysForeign::put_PrimaryObject, row.primary_table);
+        put(foreign.get(), &ISysForeign::put_PrimaryKey, row.primary_column);
+        put(foreign.get(), &ISysForeign::put_IsLookup, VARIANT_BOOL(VARIANT_FALSE));
+        put(foreign.get(), &ISysForeign::put_Diagram_Pen_Mode, LONG{4});
+    }
+    return true;
+}
+
+}  // namespace velmora::reverse

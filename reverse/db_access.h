@@ -1,0 +1,51 @@
+// The database side of reverse engineering: a connection made from a connection string,
+// SQL queries on it, and the import of the database's tables, views, columns, keys and
+// foreign keys into a model. Failures of the connection and of queries are kept as texts in
+// LastError (without passwords); any other failure is an error at its call.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/odbc/odbc.h"
+#include "store/tabulon.h"
+
+namespace velmora::reverse {
+
+class TDBAccess {
+public:
+    TDBAccess() = default;
+    virtual ~TDBAccess();
+    TDBAccess(const TDBAccess&) = delete;
+    TDBAccess& operator=(const TDBAccess&) = delete;
+
+    // Set before the first Connect (the connection-string editor stores its choice here).
+    std::u16string ConnectionString;
+    std::u16string LastError;
+
+    bool Connect();
+    // Runs the query; its result stays open in the current query.
+    bool OpenQuery(const std::u16string& sql);
+    void Disconnect();
+    // Appends an object per table and view, a property per column and a foreign per column
+    // pair of every foreign key to the model. False, with the model unchanged, when no
+    // connection can be made.
+    bool ImportSchema(ISysModel* model);
+    // The columns marked as key: the table's primary key, or without one its first unique index.
+    std::vector<std::u16string> KeyColumns(const std::u16string& schema, const std::u16string& table);
+    bool IsKeyColumn(const std::u16string& table, const std::u16string& column);
+
+    velmora::odbc::Connection& conn() { return conn_; }
+    // The current query (after a successful OpenQuery).
+    velmora::odbc::Statement* qry() { return qry_ ? &*qry_ : nullptr; }
+
+private:
+    velmora::odbc::Connection conn_;
+    std::optional<velmora::odbc::Statement> qry_;
+};
+
+// The data module the reverse-engineering dialog makes for each import.
+class TReserveEngineer : public TDBAccess {};
+
+}  // namespace velmora::reverse
