@@ -42,7 +42,7 @@ struct TableName {
 
 struct ForeignRow {
     std::u16string foreign_table, foreign_column, primary_table, primary_column, name;
-    long long sequence;
+    long long sequence = 0;
 };
 
 std::u16string driver_message(const velmora::odbc::Error& e) {
@@ -93,7 +93,10 @@ std::vector<std::u16string> TDBAccess::KeyColumns(const std::u16string& schema, 
         auto keys = conn_.statement();
         keys.primary_keys(schema, table);
         std::vector<std::pair<long long, std::u16string>> ordered;
-        while (keys.fetch()) ordered.emplace_back(keys.integer(5).value_or(0), keys.text(4).value_or(u""));
+        while (keys.fetch()) {
+            std::u16string column = keys.text(4).value_or(u"");
+            ordered.emplace_back(keys.integer(5).value_or(0), std::move(column));
+        }
         std::stable_sort(ordered.begin(), ordered.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [sequence, column] : ordered) columns.push_back(std::move(column));
@@ -127,14 +130,21 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     ComPtr<ISysForeignList> foreigns;
     check(model->get_SysForeignList(foreigns.out()));
 
+    // SQLite keeps its own bookkeeping in tables named "sqlite_..." that its driver lists as
+    // user tables; no user table can have such a name, so they are left out like system tables.
+    const bool sqlite = conn_.dbms_name() == u"SQLite";
     std::vector<TableName> tables;
     {
         auto catalog = conn_.statement();
         catalog.tables(u"TABLE,VIEW");
         while (catalog.fetch()) {
+            // Drivers need the values of a row read from left to right.
+            std::u16string schema = catalog.text(2).value_or(u"");
+            std::u16string name = catalog.text(3).value_or(u"");
             const std::u16string type = catalog.text(4).value_or(u"");
             if (type != u"TABLE" && type != u"VIEW") continue;
-            tables.push_back({catalog.text(2).value_or(u""), catalog.text(3).value_or(u""), type == u"VIEW"});
+            if (sqlite && name.starts_with(u"sqlite_")) continue;
+            tables.push_back({std::move(schema), std::move(name), type == u"VIEW"});
         }
     }
     const std::u16string quote = conn_.identifier_quote();
@@ -192,9 +202,16 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         auto keys = conn_.statement();
         keys.foreign_keys_of(table.schema, table.name);
         std::vector<ForeignRow> of_table;
-        while (keys.fetch())
-            of_table.push_back({keys.text(7).value_or(u""), keys.text(8).value_or(u""), keys.text(3).value_or(u""),
-                                keys.text(4).value_or(u""), keys.text(12).value_or(u""), keys.integer(9).value_or(0)});
+        while (keys.fetch()) {
+            ForeignRow row;
+            row.primary_table = keys.text(3).value_or(u"");
+            row.primary_column = keys.text(4).value_or(u"");
+            row.foreign_table = keys.text(7).value_or(u"");
+            row.foreign_column = keys.text(8).value_or(u"");
+            row.sequence = keys.integer(9).value_or(0);
+            row.name = keys.text(12).value_or(u"");
+            of_table.push_back(std::move(row));
+        }
         std::stable_sort(of_table.begin(), of_table.end(), [](const ForeignRow& a, const ForeignRow& b) {
             return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;
         });

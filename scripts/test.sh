@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# (warnings are errors), runs every test, then fuzzes the storage reader briefly (scripts/fuzz.sh).
+# (warnings are errors), starts a throw-away PostgreSQL server, runs every test, then fuzzes the storage reader briefly (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +8,11 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_SANITIZE=ON -DVELMORA_WERROR=ON -DVELMORA_TESTS=ON -DVELMORA_BENCHMARKS=ON
 cmake --build build -j "$(nproc)"
+
+# The schema import tests use a throw-away PostgreSQL server on 127.0.0.1.
+source scripts/test-postgres.sh
+start_test_postgres
+trap stop_test_postgres EXIT
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
