@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "platform/widgets/connection_string_editor.h"
+
 namespace velmora::app {
 
 namespace {
@@ -13,8 +15,13 @@ public:
         QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
         return box.exec() == QMessageBox::Yes;
     }
-    void show_error(QWidget* parent, const QString& text, const QString& caption) override {
-        QMessageBox::critical(parent, caption, text);
+    void show_error(QWidget* parent, const QString& text, const QString& caption, const QString& details) override {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+        box.setDetailedText(details);
+        box.exec();
+    }
+    void show_information(QWidget* parent, const QString& text, const QString& caption) override {
+        QMessageBox::information(parent, caption, text);
     }
     QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) override {
         QFileDialog dialog(parent, QString(), QString(), filter);
@@ -34,6 +41,9 @@ public:
     }
     void show_about(QWidget* parent, const QString& application, const QString& other) override {
         QMessageBox::about(parent, application, application + QLatin1Char('\n') + other);
+    }
+    bool edit_connection_string(QWidget* parent, QString& connection_string) override {
+        return velmora::widgets::ConnectionStringEditor::edit(parent, connection_string);
     }
 };
 

@@ -13,13 +13,19 @@ public:
     virtual ~UserDialogs() = default;
     // A question with Yes and No buttons and no icon: true for Yes.
     virtual bool ask_yes_no(QWidget* parent, const QString& text, const QString& caption) = 0;
-    virtual void show_error(QWidget* parent, const QString& text, const QString& caption) = 0;
+    // details, when given, can be unfolded below the text.
+    virtual void show_error(QWidget* parent, const QString& text, const QString& caption,
+                            const QString& details = QString()) = 0;
+    virtual void show_information(QWidget* parent, const QString& text, const QString& caption) = 0;
     // The file dialogs: the chosen path, or empty on cancel. filter is Qt's ("Model文件 (*.vmd)");
     // saving never asks about replacing a file itself, the caller does.
     virtual QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) = 0;
     virtual QString choose_save_file(QWidget* parent, const QString& filter, const QString& default_suffix,
                                      const QString& initial_name) = 0;
     virtual void show_about(QWidget* parent, const QString& application, const QString& other) = 0;
+    // The connection-string editor: true only when the user confirmed a string that differs
+    // from the one given, which it then replaces.
+    virtual bool edit_connection_string(QWidget* parent, QString& connection_string) = 0;
 };
 
 UserDialogs& user_dialogs();

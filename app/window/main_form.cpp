@@ -19,6 +19,7 @@
 #include "app/user_dialogs.h"
 #include "app/window/icons.h"
 #include "codegen/dlg_model_map.h"
+#include "reverse/dlg_reserve_engineer.h"
 
 namespace velmora::app {
 
@@ -58,6 +59,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     actHelp->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     removeAction(actHelp);
     browser_->tvTop->addAction(actHelp);
+    set_entity_command(actReserveEngineer, [](TMainForm& window, const Entity& model) {
+        velmora::reverse::TDlgReserveEngineer::Execute(model, &window);
+    });
     set_entity_command(actModelMap, [](TMainForm& window, const Entity& group) {
         velmora::codegen::TDlgModelMap::Execute(*window.application(), group, &window);
     });

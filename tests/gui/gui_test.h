@@ -33,9 +33,23 @@ public:
         answers.pop_front();
         return a;
     }
-    void show_error(QWidget*, const QString& text, const QString& caption) override {
+    void show_error(QWidget*, const QString& text, const QString& caption, const QString& detail) override {
         errors.append(caption + QLatin1Char('|') + text);
+        details.append(detail);
     }
+    void show_information(QWidget*, const QString& text, const QString& caption) override {
+        informations.append(caption + QLatin1Char('|') + text);
+    }
+    // The string the connection-string editor confirms; empty cancels. The string it was
+    // given is kept in connection_seeds.
+    bool edit_connection_string(QWidget*, QString& connection_string) override {
+        connection_seeds.append(connection_string);
+        if (next_connection.isEmpty() || next_connection == connection_string) return false;
+        connection_string = next_connection;
+        return true;
+    }
+    QString next_connection;
+    QStringList connection_seeds, informations, details;
     QString choose_open_file(QWidget*, const QString& filter, const QString&) override {
         filters.append(filter);
         return take(open_files);
