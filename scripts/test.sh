@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# (warnings are errors), starts a throw-away PostgreSQL server, runs every test, then fuzzes the storage reader briefly (scripts/fuzz.sh).
+# (warnings are errors), starts a throw-away PostgreSQL server, runs every test, then fuzzes
+# the storage reader briefly (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -203,35 +203,38 @@ std::optional<long long> Statement::integer(int column) {
 
 void Statement::close_cursor() { SQLFreeStmt(handle_, SQL_CLOSE); }
 
-std::vector<std::u16string> installed_drivers() {
-    std::vector<std::u16string> drivers;
+namespace {
+
+// The name pairs a driver-manager listing (SQLDriversW, SQLDataSourcesW) gives, in its order.
+template <class List>
+std::vector<std::pair<std::u16string, std::u16string>> listing(List list, const char* what) {
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
     SQLHENV env = environment();
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     for (;;) {
-        SQLWCHAR name[256] = {}, attributes[1024] = {};
-        SQLSMALLINT name_length = 0, attributes_length = 0;
-        const SQLRETURN r = SQLDriversW(env, direction, name, 256, &name_length, attributes, 1024, &attributes_length);
+        SQLWCHAR first[256] = {}, second[1024] = {};
+        SQLSMALLINT first_length = 0, second_length = 0;
+        const SQLRETURN r = list(env, direction, first, 256, &first_length, second, 1024, &second_length);
         if (r == SQL_NO_DATA) break;
-        check(r, SQL_HANDLE_ENV, env, "SQLDrivers");
-        drivers.emplace_back(reinterpret_cast<const char16_t*>(name));
+        check(r, SQL_HANDLE_ENV, env, what);
+        entries.emplace_back(reinterpret_cast<const char16_t*>(first), reinterpret_cast<const char16_t*>(second));
         direction = SQL_FETCH_NEXT;
     }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<std::u16string> installed_drivers() {
+    std::vector<std::u16string> drivers;
+    for (auto& [name, attributes] : listing(SQLDriversW, "SQLDrivers")) drivers.push_back(std::move(name));
     return drivers;
 }
 
 std::vector<DataSource> data_sources() {
     std::vector<DataSource> sources;
-    SQLHENV env = environment();
-    SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    for (;;) {
-        SQLWCHAR name[256] = {}, driver[256] = {};
-        SQLSMALLINT name_length = 0, driver_length = 0;
-        const SQLRETURN r = SQLDataSourcesW(env, direction, name, 256, &name_length, driver, 256, &driver_length);
-        if (r == SQL_NO_DATA) break;
-        check(r, SQL_HANDLE_ENV, env, "SQLDataSources");
-        sources.push_back({reinterpret_cast<const char16_t*>(name), reinterpret_cast<const char16_t*>(driver)});
-        direction = SQL_FETCH_NEXT;
-    }
+    for (auto& [name, driver] : listing(SQLDataSourcesW, "SQLDataSources"))
+        sources.push_back({std::move(name), std::move(driver)});
     return sources;
 }
 

@@ -30,26 +30,28 @@ bool same_ignoring_case(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+// The entity of a list whose name is wanted, or whose identifier is, ignoring letter case.
+template <class Item, class List>
+ComPtr<Item> find_named(List* list, HRESULT (STDMETHODCALLTYPE Item::*get_name)(BSTR*),
+                        HRESULT (STDMETHODCALLTYPE Item::*get_id)(BSTR*), const std::u16string& wanted) {
+    return tabulon::for_each_item<Item>(list, [&](Item* item) {
+        Bstr name, id;
+        check((item->*get_name)(name.out()));
+        check((item->*get_id)(id.out()));
+        return name.view() == wanted || same_ignoring_case(id.view(), wanted);
+    });
+}
+
 ComPtr<ISysStrategyGrp> find_group(ITabulonManager* manager, const std::u16string& wanted) {
     ComPtr<ISysStrategyGrpList> groups;
     check(manager->get_SysStrategyGrpList(groups.out()));
-    return tabulon::for_each_item<ISysStrategyGrp>(groups.get(), [&](ISysStrategyGrp* g) {
-        Bstr name, id;
-        check(g->get_Name(name.out()));
-        check(g->get_SysStrategyGrpID(id.out()));
-        return name.view() == wanted || same_ignoring_case(id.view(), wanted);
-    });
+    return find_named(groups.get(), &ISysStrategyGrp::get_Name, &ISysStrategyGrp::get_SysStrategyGrpID, wanted);
 }
 
 ComPtr<ISysModel> find_model(ITabulonManager* manager, const std::u16string& wanted) {
     ComPtr<ISysModelList> models;
     check(manager->get_SysModelList(models.out()));
-    return tabulon::for_each_item<ISysModel>(models.get(), [&](ISysModel* m) {
-        Bstr name, id;
-        check(m->get_SysModelName(name.out()));
-        check(m->get_SysModelID(id.out()));
-        return name.view() == wanted || same_ignoring_case(id.view(), wanted);
-    });
+    return find_named(models.get(), &ISysModel::get_SysModelName, &ISysModel::get_SysModelID, wanted);
 }
 
 // Entities of each kind below a list, counted into counts by object type.

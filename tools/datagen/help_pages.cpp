@@ -88,6 +88,16 @@ QString kind_page(TObjectType kind) {
     return page(form.name + QStringLiteral(" — ") + purpose(kind).section(QString::fromUtf16(u"："), 0, 0), body);
 }
 
+// Pages made from the Markdown documents of the same name.
+struct ReferencePage {
+    const char* name;
+    const char16_t* title;
+};
+constexpr ReferencePage kReferencePages[] = {
+    {"template-language", u"模板语言参考"},
+    {"database-connections", u"连接数据库"},
+};
+
 QString index_page() {
     QString body = QString::fromUtf16(
         u"<p>Velmora 用来设计数据模型，并用模板从模型生成源代码。</p>\n"
@@ -99,24 +109,31 @@ QString index_page() {
         u"<li>“文件 → 保存”把模型写入 .vmd 文件。</li>\n</ol>\n<h2>编辑器</h2>\n<ul>\n");
     for (const auto* k : velmora::app::all_kinds())
         body += QStringLiteral("<li><a href=\"%1.html\">%1</a>: %2</li>\n").arg(k->name(), purpose(k->type()));
-    body += QString::fromUtf16(u"</ul>\n<h2>参考</h2>\n<ul><li><a href=\"template-language.html\">模板语言参考</a></li></ul>\n");
+    body += QString::fromUtf16(u"</ul>\n<h2>参考</h2>\n<ul>\n");
+    for (const ReferencePage& reference : kReferencePages)
+        body += QStringLiteral("<li><a href=\"%1.html\">%2</a></li>\n")
+                    .arg(QLatin1String(reference.name), QString::fromUtf16(reference.title));
+    body += QStringLiteral("</ul>\n");
     return page(QString::fromUtf16(u"Velmora 帮助"), body);
 }
 
 }  // namespace
 
-void write_help(const QString& out_dir, const QString& language_doc) {
+void write_help(const QString& out_dir, const QString& docs_dir) {
     const QDir dir(out_dir);
     if (!QDir().mkpath(dir.absoluteFilePath(QStringLiteral("help")))) throw std::runtime_error("cannot make the help folder");
     write(dir.absoluteFilePath(QStringLiteral("help/index.html")), index_page());
     for (const auto* k : velmora::app::all_kinds())
         write(dir.absoluteFilePath(QStringLiteral("help/") + k->name() + QStringLiteral(".html")), kind_page(k->type()));
-    QFile doc(language_doc);
-    if (!doc.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + language_doc.toStdString());
-    QString markdown = QString::fromUtf8(doc.readAll());
-    markdown.remove(0, markdown.indexOf(QLatin1Char('\n')) + 1);  // the page has its own title
-    write(dir.absoluteFilePath(QStringLiteral("help/template-language.html")),
-          page(QString::fromUtf16(u"模板语言参考"), markdown_to_html(markdown)));
+    for (const ReferencePage& reference : kReferencePages) {
+        const QString source = QDir(docs_dir).absoluteFilePath(QLatin1String(reference.name) + QStringLiteral(".md"));
+        QFile doc(source);
+        if (!doc.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + source.toStdString());
+        QString markdown = QString::fromUtf8(doc.readAll());
+        markdown.remove(0, markdown.indexOf(QLatin1Char('\n')) + 1);  // the page has its own title
+        write(dir.absoluteFilePath(QStringLiteral("help/") + QLatin1String(reference.name) + QStringLiteral(".html")),
+              page(QString::fromUtf16(reference.title), markdown_to_html(markdown)));
+    }
 }
 
 }  // namespace velmora::datagen

@@ -6,8 +6,9 @@
 
 namespace velmora::datagen {
 
-// Writes help/index.html, help/<Kind>.html and help/template-language.html below out_dir.
-void write_help(const QString& out_dir, const QString& language_doc);
+// Writes help/index.html, help/<Kind>.html and a page per reference document of docs_dir
+// (the template language, database connections) below out_dir.
+void write_help(const QString& out_dir, const QString& docs_dir);
 
 // A small Markdown subset (headings, paragraphs, lists, tables, code blocks, `code`) as HTML.
 QString markdown_to_html(const QString& markdown);

@@ -1,6 +1,6 @@
 // velmora-datagen: makes the data shipped with the program at build time.
 //   velmora-datagen example OUT.vmd TEMPLATES_DIR   the example model
-//   velmora-datagen help OUT_DIR LANGUAGE_DOC       the help pages
+//   velmora-datagen help OUT_DIR DOCS_DIR       the help pages
 // It registers the components beside it into a registry file of its own for the run.
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4 || (args[1] != QLatin1String("example") && args[1] != QLatin1String("help"))) {
         std::fprintf(stderr, "usage: velmora-datagen example OUT.vmd TEMPLATES_DIR\n"
-                             "       velmora-datagen help OUT_DIR LANGUAGE_DOC\n");
+                             "       velmora-datagen help OUT_DIR DOCS_DIR\n");
         return 2;
     }
     try {
