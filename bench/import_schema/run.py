@@ -8,6 +8,7 @@ median times, their ratio and velmora's cost per 100 tables.
 import argparse
 import glob
 import os
+import secrets
 import shlex
 import shutil
 import signal
@@ -19,7 +20,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-USER, PASSWORD, MODEL = "velmora_bench", "secret", "OrderManagement"
+USER, MODEL = "velmora_bench", "OrderManagement"
+PASSWORD = secrets.token_hex(12)  # the throw-away server's login, made up for each run
 SLOW_SECONDS = 120  # after one run slower than this, the median is taken over fewer runs
 
 
