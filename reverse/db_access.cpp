@@ -169,7 +169,10 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         // The name goes into the query quoted, never as SQL of its own.
         std::u16string from = velmora::odbc::quote_identifier(table.name, quote);
         if (!table.schema.empty()) from = velmora::odbc::quote_identifier(table.schema, quote) + u"." + from;
-        if (!OpenQuery(u"select * from " + from + u" where 1=0")) continue;
+        if (!OpenQuery(u"select * from " + from + u" where 1=0")) {
+            QueryFailures.push_back(LastError);
+            continue;
+        }
         const int count = qry_->column_count();
         std::vector<velmora::odbc::ColumnInfo> columns;
         for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));

@@ -23,6 +23,8 @@ public:
     // Set before the first Connect (the connection-string editor stores its choice here).
     std::u16string ConnectionString;
     std::u16string LastError;
+    // The LastError text of every column query that failed during ImportSchema, in order.
+    std::vector<std::u16string> QueryFailures;
 
     bool Connect();
     // Runs the query; its result stays open in the current query.

@@ -242,6 +242,21 @@ TEST_P(ImportSchemaTest, AFailedConnectionLeavesTheModelUnchangedAndNamesNoPassw
     }
 }
 
+TEST_P(ImportSchemaTest, ATableWhoseColumnsCannotBeReadIsImportedWithoutPropertiesAndTheImportGoesOn) {
+    if (!postgres_) GTEST_SKIP() << "SQLite has no access rights";
+    TReserveEngineer engineer;
+    engineer.ConnectionString = postgres_->reader();
+    ASSERT_TRUE(engineer.ImportSchema(model_.get()));
+    const auto objects = objects_of(model_.get());
+    EXPECT_EQ(objects.size(), 10u);
+    ASSERT_NE(find(objects, u"Bare"), nullptr);
+    EXPECT_TRUE(find(objects, u"Bare")->properties.empty());
+    EXPECT_EQ(find(objects, u"Customer")->properties.size(), 3u);
+    ASSERT_EQ(engineer.QueryFailures.size(), 1u);
+    EXPECT_TRUE(engineer.QueryFailures[0].starts_with(u"数据检索失败\r\nselect * from \"public\".\"Bare\" where 1=0\r\n"))
+        << velmora::com::to_utf8(engineer.QueryFailures[0]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ImportSchemaTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& instance) { return std::string(instance.param); });
 

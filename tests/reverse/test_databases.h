@@ -101,6 +101,7 @@ public:
             velmora::odbc::Connection c;
             c.open(server_);
             c.statement().execute(u"drop database if exists \"" + name_ + u"\"");
+            c.statement().execute(u"drop role if exists \"" + name_ + u"_reader\"");
         } catch (const velmora::odbc::Error&) {
             // The server drops throw-away databases with the whole folder at the end of the run.
         }
@@ -109,6 +110,19 @@ public:
     // The server's login with a wrong password.
     std::u16string wrong_password() const { return with(u"Pwd", u"not-the-password"); }
     std::u16string password() const { return velmora::odbc::connection_value(server_, u"Pwd"); }
+    // A login that may read every table of the test's database except "Bare".
+    std::u16string reader() const {
+        const std::u16string role = name_ + u"_reader", secret = u"reader-" + name_;
+        run({u"create role \"" + role + u"\" login password '" + secret + u"'",
+             u"grant select on all tables in schema public to \"" + role + u"\"",
+             u"revoke select on \"Bare\" from \"" + role + u"\""});
+        auto pairs = velmora::odbc::parse_connection_string(connection());
+        for (auto& [k, v] : pairs) {
+            if (k == u"Uid") v = role;
+            if (k == u"Pwd") v = secret;
+        }
+        return velmora::odbc::make_connection_string(pairs);
+    }
     std::u16string auto_key() const override { return u"serial primary key"; }
     std::u16string boolean() const override { return u"boolean"; }
     std::vector<ExpectedColumn> expected_types() const override {

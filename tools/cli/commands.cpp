@@ -111,6 +111,9 @@ int import_schema(const std::string& model_file, const std::string& model_name, 
     }
     save_model(manager.get(), model_file);
     print_line(u"反向导入成功!");
+    // Tables whose columns could not be read were imported without properties; say which.
+    for (const auto& failure : engineer.QueryFailures)
+        std::fprintf(stderr, "velmora-cli: %s\n", velmora::com::to_utf8(failure).c_str());
     return 0;
 }
 
