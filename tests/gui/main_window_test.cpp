@@ -151,22 +151,30 @@ TEST_F(MainWindowTest, EntityCommandsFollowTheFocusedKind) {
     EXPECT_EQ(ran, std::vector<QString>{QStringLiteral("actModelMap")});
 }
 
-TEST_F(MainWindowTest, ModelMapOpensTheGenerationDialogForTheFocusedGroup) {
+TEST_F(MainWindowTest, EntityCommandsOpenTheirDialogsForTheFocusedEntity) {
+    add(models(*window->application()), dot_SysModel, QStringLiteral("{M}"), "SysModelName", QStringLiteral("m"));
     ComPtr<ISysStrategyGrpList> groups;
     ASSERT_EQ(window->application()->DataManager->get_SysStrategyGrpList(groups.out()), S_OK);
     add(EntityList(groups.get()), dot_SysStrategyGrp, QStringLiteral("{G}"), "Name", QStringLiteral("g"));
-    choose_node(dot_SysStrategyGrp);
-    window->update_actions();
-    ASSERT_TRUE(window->actModelMap->isEnabled());
-    QString caption;
-    QTimer::singleShot(0, [&caption] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        caption = dialog->windowTitle();
-        dialog->close();
-    });
-    window->actModelMap->trigger();
-    EXPECT_EQ(caption, QString::fromUtf16(u"模型映射"));
+    const std::tuple<QAction*, TObjectType, const char16_t*> kCommands[] = {
+        {window->actReserveEngineer, dot_SysModel, u"逆向工程"},
+        {window->actModelMap, dot_SysStrategyGrp, u"模型映射"},
+    };
+    for (const auto& [action, kind, title] : kCommands) {
+        choose_node(dot_SysTypeDef);
+        choose_node(kind);  // choosing a node again reloads its editor, focusing its first row
+        window->update_actions();
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            caption = dialog->windowTitle();
+            dialog->close();
+        });
+        action->trigger();
+        EXPECT_EQ(caption, QString::fromUtf16(title));
+    }
 }
 
 TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {

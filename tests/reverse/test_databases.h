@@ -94,6 +94,14 @@ public:
     static std::unique_ptr<PostgresDatabase> create() {
         const char* server = std::getenv("VELMORA_TEST_POSTGRES");
         if (!server || !*server) return nullptr;
+        // A connection held for the whole test program keeps the driver loaded: LeakSanitizer
+        // stumbles over the thread-local storage of a driver unloaded and loaded again.
+        static auto* const keep_driver_loaded = [server] {
+            auto* c = new velmora::odbc::Connection;
+            c->open(velmora::com::from_utf8(server));
+            return c;
+        }();
+        (void)keep_driver_loaded;
         return std::unique_ptr<PostgresDatabase>(new PostgresDatabase(velmora::com::from_utf8(server)));
     }
     ~PostgresDatabase() override {
