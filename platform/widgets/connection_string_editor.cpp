@@ -1,5 +1,7 @@
 #include "platform/widgets/connection_string_editor.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -151,6 +153,9 @@ void ConnectionStringEditor::test_connection() {
         test_result->setText(
             tr("No connection: %1").arg(qt(mask_passwords(velmora::odbc::utf16(e.what())))));
     }
+    // Room for a reason over several lines.
+    layout()->activate();
+    resize(width(), std::max(height(), sizeHint().height()));
 }
 
 void ConnectionStringEditor::field_edited(QLineEdit* field) {
