@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/file_text.h"
 #include "bench/private_registry.h"
 #include "bench/shop_model.h"
 #include "components/storage/storage.h"
@@ -18,15 +19,6 @@ namespace {
 using namespace velmora::bench;
 
 constexpr int kRepeats = 3;
-
-std::string read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 // Best wall time of a shell command, in milliseconds; -1 when it fails.
 double best_ms(const std::string& command) {

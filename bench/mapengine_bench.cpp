@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/file_text.h"
 #include "bench/private_registry.h"
 #include "bench/shop_model.h"
 #include "components/mapengine/mapengine.h"
@@ -26,15 +27,6 @@ constexpr int kRepeats = 3;
 double ms_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
-
-std::string read(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write(const std::filesystem::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 
 }  // namespace
 

@@ -392,12 +392,7 @@ void TEntityForm::OpenSidePane(QWidget* pane) {
 }
 
 void TEntityForm::BuildEditRows() {
-    lstEdit->clear_rows();
-    lstEdit->clear_columns();
-    lstEdit->add_column(QStringLiteral("colEditDisplayName"), 24, 60, Qt::AlignLeft, true, true, QString());
-    lstEdit->add_column(QStringLiteral("colEditValue"), 0, 120, Qt::AlignLeft, false, true, QString());
-    lstEdit->add_column(QStringLiteral("colEditPropertyName"), 24, 0, Qt::AlignLeft, true, false, QString());
-    lstEdit->add_column(QStringLiteral("colEditPropertyType"), 3, 0, Qt::AlignLeft, true, false, QString());
+    reset_pane(*lstEdit, kEditColumns);
     for (const PaneRow& r : kind_.rows) {
         GridRow* row = lstEdit->append_row();
         row->set_cell(kEditDisplayName, r.caption);

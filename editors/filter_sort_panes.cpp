@@ -23,15 +23,7 @@ using velmora::app::to_variant;
 }  // namespace
 
 void TEntityForm::BuildFilterRows() {
-    lstFilter->clear_rows();
-    lstFilter->clear_columns();
-    lstFilter->add_column(QStringLiteral("colFilterCheck"), 5, 20, Qt::AlignLeft, false, true, QString());
-    lstFilter->add_column(QStringLiteral("colFilterDisplayName"), 24, 60, Qt::AlignLeft, true, true, QString());
-    lstFilter->add_column(QStringLiteral("colFilterOperation"), 24, 40, Qt::AlignLeft, false, true, QString());
-    lstFilter->add_column(QStringLiteral("colFilterValue"), 0, 60, Qt::AlignLeft, false, true, QString());
-    lstFilter->add_column(QStringLiteral("colFilterShip"), 24, 40, Qt::AlignLeft, false, true, QString());
-    lstFilter->add_column(QStringLiteral("colFilterPropertyName"), 24, 0, Qt::AlignLeft, true, false, QString());
-    lstFilter->add_column(QStringLiteral("colFilterPropertyType"), 3, 0, Qt::AlignLeft, true, false, QString());
+    reset_pane(*lstFilter, kFilterColumns);
     lstFilter->set_column_choices(kFilterOperation, FilterOperationCaptions());
     lstFilter->set_column_choices(kFilterShip, FilterShipCaptions());
     for (const PaneRow& r : kind_.rows) {
@@ -48,13 +40,7 @@ void TEntityForm::BuildFilterRows() {
 }
 
 void TEntityForm::BuildSortRows() {
-    lstSort->clear_rows();
-    lstSort->clear_columns();
-    lstSort->add_column(QStringLiteral("colSortCheck"), 5, 20, Qt::AlignLeft, false, true, QString());
-    lstSort->add_column(QStringLiteral("colSortDisplayname"), 24, 60, Qt::AlignLeft, true, true, QString());
-    lstSort->add_column(QStringLiteral("colSortSortType"), 24, 60, Qt::AlignLeft, false, true, QString());
-    lstSort->add_column(QStringLiteral("colSortPropertyName"), 24, 0, Qt::AlignLeft, true, false, QString());
-    lstSort->add_column(QStringLiteral("colSortPropertyType"), 3, 0, Qt::AlignLeft, true, false, QString());
+    reset_pane(*lstSort, kSortColumns);
     lstSort->set_column_choices(kSortType, SortTypeCaptions());
     for (const PaneRow& r : kind_.rows) {
         GridRow* row = lstSort->append_row();

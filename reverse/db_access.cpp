@@ -7,7 +7,7 @@
 #include "platform/com/error.h"
 #include "platform/com/guid.h"
 #include "platform/odbc/connection_string.h"
-#include "platform/odbc/text.h"
+#include "platform/com/ansi_text.h"
 #include "reverse/column_types.h"
 #include "reverse/diagram_positions.h"
 
@@ -46,7 +46,7 @@ struct ForeignRow {
 };
 
 std::u16string driver_message(const velmora::odbc::Error& e) {
-    return velmora::odbc::utf16(e.what());
+    return velmora::com::from_utf8(e.what());
 }
 
 }  // namespace

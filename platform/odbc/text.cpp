@@ -5,6 +5,5 @@
 namespace velmora::odbc {
 
 std::string utf8(std::u16string_view text) { return velmora::com::to_utf8(text); }
-std::u16string utf16(std::string_view text) { return velmora::com::from_utf8(text); }
 
 }  // namespace velmora::odbc

@@ -1,5 +1,6 @@
-// UTF-8 for messages made from the database's wide texts, kept apart from the ODBC headers,
-// whose type names clash with the component object service's.
+// UTF-8 for the ODBC layer's messages, made from the database's wide texts: the layer cannot
+// include the component object service's text functions beside the ODBC headers, whose type
+// names clash with them.
 #pragma once
 
 #include <string>
@@ -8,6 +9,5 @@
 namespace velmora::odbc {
 
 std::string utf8(std::u16string_view text);
-std::u16string utf16(std::string_view text);
 
 }  // namespace velmora::odbc

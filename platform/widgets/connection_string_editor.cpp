@@ -12,7 +12,7 @@
 
 #include "platform/odbc/connection_string.h"
 #include "platform/odbc/odbc.h"
-#include "platform/odbc/text.h"
+#include "platform/com/ansi_text.h"
 
 namespace velmora::widgets {
 
@@ -151,7 +151,7 @@ void ConnectionStringEditor::test_connection() {
         test_result->setText(tr("Connected to %1.").arg(qt(connection.dbms_name())));
     } catch (const velmora::odbc::Error& e) {
         test_result->setText(
-            tr("No connection: %1").arg(qt(mask_passwords(velmora::odbc::utf16(e.what())))));
+            tr("No connection: %1").arg(qt(mask_passwords(velmora::com::from_utf8(e.what())))));
     }
     // Room for a reason over several lines.
     layout()->activate();
