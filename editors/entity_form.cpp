@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -36,7 +37,18 @@ TreeListGrid* new_pane_list(QWidget* parent, const char* name) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A pane is a property sheet: one click on a value cell edits it.
+    list->set_edit_on_click(true);
     return list;
+}
+
+// The text a user knows an entity by: its name, else its identifier.
+QString name_of(TObjectType kind, const Entity& entity) {
+    const auto& access = kind_access(kind);
+    QString name;
+    if (const int p = access.property_index(form_kind(kind).name_property); p >= 0)
+        name = access.properties()[static_cast<std::size_t>(p)].read(entity.get()).toString();
+    return name.isEmpty() ? access.identifier_of(entity.get()) : name;
 }
 }  // namespace
 
@@ -54,10 +66,22 @@ void TEntityForm::FormCreate() {
     ToolBar->setMovable(false);
     ToolBar->setFloatable(false);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    lblPath = new QLabel(this);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lblPath->setTextFormat(Qt::RichText);
+    lblPath->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    lblPath->setContentsMargins(6, 3, 6, 3);
+    connect(lblPath, &QLabel::linkActivated, this, guarded([this](const QString& link) {
+                const QList<PathPart> parts = path();
+                const qsizetype at = link.toLongLong();
+                if (at >= 0 && at < parts.size()) GoBackTo(parts[at]);
+            }));
     Splitter = new QSplitter(Qt::Horizontal, this);
     Splitter->setObjectName(QStringLiteral("Splitter"));
     lstView = new TreeListGrid(Splitter);
     lstView->setObjectName(QStringLiteral("lstView"));
+    // Showing the form gives the grid the keyboard focus, so its commands act on this list.
+    setFocusProxy(lstView);
     pnlLeft = new QStackedWidget(Splitter);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
     lstEdit = new_pane_list(pnlLeft, "lstEdit");
@@ -73,6 +97,7 @@ void TEntityForm::FormCreate() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar);
+    layout->addWidget(lblPath);
     layout->addWidget(Splitter, 1);
 
     grid_.CreateColumns(*lstView);
@@ -266,7 +291,65 @@ void TEntityForm::RefreshView() {
 
 void TEntityForm::SetParentObject(Entity entity) {
     parent_object_ = std::move(entity);
+    UpdatePath();
     RefreshView();
+}
+
+void TEntityForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    UpdatePath();
+    GridRow* row = lstView->focused_row();
+    if (ModelApplication && row) {
+        const Entity& entity = row->object();
+        ModelApplication->SetCurrent(entity, access_.object_type_of(entity.get()), access_.identifier_of(entity.get()));
+    }
+}
+
+QList<TEntityForm::PathPart> TEntityForm::path() const {
+    QList<PathPart> parts;
+    if (parent_object_) {
+        if (parent_form_) {
+            parts = parent_form_->path();
+            parts.removeLast();
+        }
+        parts.append({name_of(static_cast<TObjectType>(access_.parent_type()), parent_object_), parent_form_,
+                      parent_object_});
+    }
+    parts.append({kind_.list_caption, nullptr, nullptr});
+    return parts;
+}
+
+void TEntityForm::UpdatePath() {
+    const QList<PathPart> parts = path();
+    QStringList shown;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString text = parts[i].text.toHtmlEscaped();
+        if (i == parts.size() - 1)
+            shown.append(QStringLiteral("<b>") + text + QStringLiteral("</b>"));
+        else if (parts[i].form)
+            shown.append(QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(text));
+        else
+            shown.append(text);
+    }
+    lblPath->setText(shown.join(QString::fromUtf16(u" › ")));
+}
+
+GridRow* TEntityForm::row_of(const Entity& entity) const {
+    for (int i = 0; i < lstView->row_count(); ++i)
+        if (lstView->row(i)->object() == entity) return lstView->row(i);
+    return nullptr;
+}
+
+void TEntityForm::GoBackTo(const PathPart& part) {
+    TEntityForm* form = part.form;
+    if (!form) return;
+    lstView->finish_edit();
+    if (HostPanel)
+        HostPanel->embed(form);
+    else
+        form->show();
+    if (GridRow* row = form->row_of(part.entity)) form->lstView->set_focused_row(row);
+    form->setFocus(Qt::OtherFocusReason);
 }
 
 void TEntityForm::ForgetChildBindings() {
@@ -276,6 +359,7 @@ void TEntityForm::ForgetChildBindings() {
         child->ModelApplication = ModelApplication;
         child->ObjectList = nullptr;
         child->parent_object_ = nullptr;
+        child->parent_form_ = nullptr;
         child->lstView->clear_rows();
     }
 }
@@ -354,17 +438,20 @@ void TEntityForm::ShowChildForm(const ChildCommand& command) {
         child = new TEntityForm(command.child);
         child_forms_.emplace_back(command.child, child);
     }
+    // Bound first, so that it is shown with the new parent's rows.
+    child->HostPanel = HostPanel;
+    child->ObjectList = access_.child_list(entity.get(), command.child);
+    child->ModelApplication = ModelApplication;
+    child->parent_form_ = this;
+    child->SetParentObject(entity);
     if (HostPanel) {
         HostPanel->embed(child);
     } else {
         // Without a host panel the child is a window of its own, freed with this form.
         child->setParent(this, Qt::Window);
         child->show();
+        child->setFocus(Qt::OtherFocusReason);
     }
-    child->HostPanel = HostPanel;
-    child->ObjectList = access_.child_list(entity.get(), command.child);
-    child->ModelApplication = ModelApplication;
-    child->SetParentObject(entity);
 }
 
 void TEntityForm::FocusedRowChanged(GridRow* row) {

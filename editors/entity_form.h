@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <QHash>
+#include <QList>
+#include <QPointer>
 
 #include <QWidget>
 
@@ -18,6 +20,7 @@
 #include "platform/widgets/pane_lookup.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -55,6 +58,19 @@ public:
     // The row of the entity whose identifier equals text ignoring case, when the
     // application's current kind is this form's; otherwise none.
     GridRow* FindRowByID(const QString& text) const;
+
+    // Where the grid's rows are, from the top-level list down: the name of each parent
+    // entity, then this list's caption ("OrderManagement › Order › 属性"). A parent's part
+    // goes back to the form that lists it, with that entity focused.
+    struct PathPart {
+        QString text;
+        QPointer<TEntityForm> form;  // the form that lists entity; null for this list's caption
+        Entity entity;
+    };
+    QList<PathPart> path() const;
+    void GoBackTo(const PathPart& part);
+    // The row of the entity in the grid, or null.
+    GridRow* row_of(const Entity& entity) const;
 
     void AddEntity();
     void DeleteSelected();
@@ -95,6 +111,7 @@ public:
     void update_actions();
     QAction* action(const QString& name) const;
 
+    QLabel* lblPath = nullptr;
     TreeListGrid* lstView = nullptr;
     TreeListGrid* lstEdit = nullptr;
     TreeListGrid* lstFilter = nullptr;
@@ -121,8 +138,13 @@ public:
     QAction* actClose = nullptr;
     QAction* actHelp = nullptr;
 
+protected:
+    // A form shown again (uncovered, or chosen anew) makes its focused row the selection.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void FormCreate();
+    void UpdatePath();
     void create_actions();
     void build_toolbar_and_menu();
     void AddToolButton(QAction* action);
@@ -186,6 +208,8 @@ private:
     const velmora::app::EntityGrid& grid_;
     EntityList selected_list_;
     Entity parent_object_;
+    // The form whose focused entity this child form lists, while it is shown for it.
+    QPointer<TEntityForm> parent_form_;
     std::vector<std::pair<TObjectType, TEntityForm*>> child_forms_;
     std::vector<LookupBinding> lookups_;
     velmora::widgets::ActionUpdates* updates_ = nullptr;

@@ -25,6 +25,39 @@ std::vector<ChildCommand> child_commands(TObjectType kind) {
     }
 }
 
+QString top_level_caption(TObjectType kind) {
+    switch (kind) {
+    case dot_SysModel: return QString::fromUtf16(u"模型");
+    case dot_SysTypeDef: return QString::fromUtf16(u"类型");
+    case dot_SysMapRule: return QString::fromUtf16(u"规则");
+    case dot_SysTemplate: return QString::fromUtf16(u"模版");
+    case dot_SysStrategyGrp: return QString::fromUtf16(u"工程");
+    default: return {};
+    }
+}
+
+QString list_caption(TObjectType kind) {
+    const int parent = kind_access(kind).parent_type();
+    if (parent < 0) return top_level_caption(kind);
+    for (const ChildCommand& c : child_commands(static_cast<TObjectType>(parent)))
+        if (c.child == kind) return c.caption;
+    return kind_access(kind).name();
+}
+
+QString name_property(TObjectType kind) {
+    switch (kind) {
+    case dot_SysModel: return QStringLiteral("SysModelName");
+    case dot_SysObject: return QStringLiteral("ObjectName");
+    case dot_SysProperty: return QStringLiteral("PropertyName");
+    case dot_SysPropertyMap: return QStringLiteral("MapName");
+    case dot_SysTypeDef: return QStringLiteral("TypeName");
+    case dot_SysMapRule:
+    case dot_SysStrategyGrp:
+    case dot_SysTemplate: return QStringLiteral("Name");
+    default: return {};
+    }
+}
+
 std::vector<LookupProperty> lookup_properties(TObjectType kind) {
     auto lookup = [&](const char* property, const char16_t* caption, TObjectType referenced, const char* key,
                       const char* shown) {
@@ -60,6 +93,8 @@ FormKind describe(TObjectType kind) {
     if (access.parent_type() >= 0)
         f.link_property = kind_access(static_cast<TObjectType>(access.parent_type())).identifier().name;
     f.children = child_commands(kind);
+    f.list_caption = list_caption(kind);
+    f.name_property = name_property(kind);
     f.lookups = lookup_properties(kind);
     f.help_page = QStringLiteral("help/") + f.name + QStringLiteral(".html");
     const auto& columns = velmora::app::grid_columns(kind);

@@ -39,6 +39,12 @@ struct FormKind {
     TObjectType kind;
     QString name;           // "SysObject"
     QString link_property;  // "SysModelID" for SysObject; empty for the top-level kinds
+    // What a list of the kind is called where it is shown: the navigation tree's caption for
+    // a top-level list ("模型"), its parent's child command caption for a child list ("对象").
+    QString list_caption;
+    // The property that names an entity of the kind to the user ("ObjectName"); empty when
+    // the kind has none and its identifier stands in.
+    QString name_property;
     std::vector<ChildCommand> children;
     std::vector<PaneRow> rows;
     std::vector<LookupProperty> lookups;

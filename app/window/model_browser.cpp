@@ -1,6 +1,7 @@
 #include "app/window/model_browser.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -43,8 +44,21 @@ TModelForm::TModelForm(QWidget* parent) : QWidget(parent) {
         form->HostPanel = pnlClient;
         forms_[i] = form;
     }
-    connect(tvTop, &QTreeWidget::currentItemChanged, this,
-            guarded([this](QTreeWidgetItem* node, QTreeWidgetItem*) { ShowNodeForm(node); }));
+    // Walking the tree with the keys leaves the focus in the tree; a click on a node, or
+    // Enter, takes it to the node's list, and brings that list back when it was covered
+    // or closed.
+    connect(tvTop, &QTreeWidget::currentItemChanged, this, guarded([this](QTreeWidgetItem* node, QTreeWidgetItem*) {
+                ShowNodeForm(node, building_tree_ || !tvTop->hasFocus());
+            }));
+    auto choose = [this](QTreeWidgetItem* node) {
+        TEntityForm* form = node ? form_for(node->data(0, Qt::UserRole).toInt()) : nullptr;
+        if (form && pnlClient->top() == form && pnlClient->stack().size() == 1)
+            form->setFocus(Qt::MouseFocusReason);
+        else
+            ShowNodeForm(node);
+    };
+    connect(tvTop, &QTreeWidget::itemClicked, this, guarded([choose](QTreeWidgetItem* node, int) { choose(node); }));
+    connect(tvTop, &QTreeWidget::itemActivated, this, guarded([choose](QTreeWidgetItem* node, int) { choose(node); }));
 }
 
 TEntityForm* TModelForm::form_for(int kind) const {
@@ -70,30 +84,34 @@ void TModelForm::BindLists() {
 
 void TModelForm::BuildTree() {
     tvTop->clear();
-    auto node = [](const char16_t* caption, int list, int image) {
-        auto* item = new QTreeWidgetItem(QStringList(QString::fromUtf16(caption)));
+    auto node = [](const QString& caption, int list, int image) {
+        auto* item = new QTreeWidgetItem(QStringList(caption));
         item->setData(0, Qt::UserRole, list);
         item->setIcon(0, tree_icon(image));
         return item;
     };
-    QTreeWidgetItem* root = node(u"设计中心", -1, 1);
+    QTreeWidgetItem* root = node(QString::fromUtf16(u"设计中心"), -1, 1);
     tvTop->addTopLevelItem(root);
-    QTreeWidgetItem* models = node(u"模型", dot_SysModel, 0);
-    QTreeWidgetItem* resources = node(u"资源", -1, 0);
+    auto list_node = [&node](TObjectType kind) {
+        return node(velmora::editors::form_kind(kind).list_caption, kind, 0);
+    };
+    QTreeWidgetItem* models = list_node(dot_SysModel);
+    QTreeWidgetItem* resources = node(QString::fromUtf16(u"资源"), -1, 0);
     root->addChildren({models, resources});
-    resources->addChildren({node(u"类型", dot_SysTypeDef, 0), node(u"规则", dot_SysMapRule, 0), node(u"模版", dot_SysTemplate, 0)});
-    root->addChild(node(u"工程", dot_SysStrategyGrp, 0));
+    resources->addChildren({list_node(dot_SysTypeDef), list_node(dot_SysMapRule), list_node(dot_SysTemplate)});
+    root->addChild(list_node(dot_SysStrategyGrp));
     tvTop->expandAll();
+    const QScopedValueRollback<bool> building(building_tree_, true);
     tvTop->setCurrentItem(models);
 }
 
-void TModelForm::ShowNodeForm(QTreeWidgetItem* node) {
+void TModelForm::ShowNodeForm(QTreeWidgetItem* node, bool focus) {
     if (!node) return;
     const int list = node->data(0, Qt::UserRole).toInt();
     TEntityForm* form = form_for(list);
     if (list == 0 || !form) return;
     form->RefreshIfBound();
-    pnlClient->embed(form);
+    pnlClient->embed_root(form, focus);
 }
 
 QTreeWidgetItem* TModelForm::node_for(int list) const {

@@ -25,7 +25,9 @@ public:
     void SetApplication(TModelApplication* application);
     void BindLists();
     void BuildTree();
-    void ShowNodeForm(QTreeWidgetItem* node);
+    // Reloads the editor of the node's list and shows it as the only form of the client
+    // panel; with focus, the editor takes the keyboard focus.
+    void ShowNodeForm(QTreeWidgetItem* node, bool focus = true);
 
     // The editor of a top-level list, by kind (SysMapRule, SysModel, SysStrategyGrp,
     // SysTemplate, SysTypeDef), or null.
@@ -40,6 +42,8 @@ public:
 private:
     std::array<velmora::editors::TEntityForm*, 5> forms_{};
     TModelApplication* application_ = nullptr;
+    // Set while the tree is rebuilt: the editor it shows takes the focus.
+    bool building_tree_ = false;
 };
 
 }  // namespace velmora::app

@@ -1,6 +1,8 @@
 #include "platform/widgets/tree_list_grid.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 
 #include "platform/widgets/cell_editors.h"
 
@@ -232,9 +234,25 @@ void TreeListGrid::end_update() {
 
 void TreeListGrid::set_editing_enabled(bool enabled) {
     editing_enabled_ = enabled;
-    setEditTriggers(enabled ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
-                            : QAbstractItemView::NoEditTriggers);
+    EditTriggers triggers = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed;
+    if (edit_on_click_) triggers |= QAbstractItemView::SelectedClicked;
+    setEditTriggers(enabled ? triggers : QAbstractItemView::NoEditTriggers);
+}
+
+void TreeListGrid::set_edit_on_click(bool on) {
+    edit_on_click_ = on;
+    set_editing_enabled(editing_enabled_);
+}
+
+bool TreeListGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opened = QTreeWidget::edit(index, trigger, event);
+    if (opened && trigger != QAbstractItemView::AnyKeyPressed)
+        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()); line && isAncestorOf(line)) {
+            line->deselect();
+            line->end(false);
+        }
+    return opened;
 }
 
 void TreeListGrid::edit_cell(GridRow* r, int column) {

@@ -134,8 +134,12 @@ public:
     void end_update();
     bool updating() const { return update_depth_ > 0; }
 
+    // Editing starts with F2, a double click or a typed character; with edit on click also
+    // with a click on the focused cell, as in a property sheet.
     void set_editing_enabled(bool enabled);
     bool editing_enabled() const { return editing_enabled_; }
+    void set_edit_on_click(bool on);
+    bool edit_on_click() const { return edit_on_click_; }
 
     // What the "..." button of a text cell does: the new text, or nothing to keep the old.
     using TextButtonHandler = std::function<std::optional<QString>(const QString& text, QWidget* editor)>;
@@ -163,6 +167,11 @@ signals:
     void focused_row_changed(velmora::widgets::GridRow* row);
     void selection_changed();
 
+protected:
+    // An editor opened by F2 or a click starts with the caret after the text, so the next
+    // key adds to the value instead of replacing it; a typed character replaces it.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
 private:
     friend class GridRow;
     void report_edit(GridRow* row, int column);
@@ -179,6 +188,7 @@ private:
     bool selection_changed_in_update_ = false;
     bool focus_signal_pending_ = false;
     bool editing_enabled_ = true;
+    bool edit_on_click_ = false;
     TextButtonHandler text_button_handler_;
     CellEditorDelegate* delegate_ = nullptr;
 };

@@ -58,13 +58,13 @@ protected:
     static void click_row(TreeListGrid* grid, int index, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell_center(grid, grid->row(index), 0));
     }
-    // Clicks the cell: a click on the selected row opens its editor after the double-click
-    // interval; on another row, F2 opens it.
+    // Clicks the cell: in a pane, a click on the selected row opens its editor after the
+    // double-click interval; otherwise F2 opens it.
     static void open_cell(TreeListGrid* grid, GridRow* row, int column) {
         const bool selected = row->isSelected();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell_center(grid, row, column));
-        if (selected && QTest::qWaitFor([grid] { return grid->active_editor() != nullptr; },
-                                        QApplication::doubleClickInterval() * 3))
+        if (selected && grid->edit_on_click() &&
+            QTest::qWaitFor([grid] { return grid->active_editor() != nullptr; }, QApplication::doubleClickInterval() * 3))
             return;
         QTest::keyClick(grid, Qt::Key_F2);
     }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -174,7 +175,8 @@ TEST_F(EntityFormTest, ChildFormsRebindAndClosingUncoversTheParent) {
     EXPECT_FALSE(child->isVisible());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.lstView->focused_row(), form.lstView->row(0));
-    EXPECT_EQ(app.CurrentType, dot_SysObject) << "closing does not give the selection back";
+    EXPECT_TRUE(form.lstView->hasFocus());
+    EXPECT_EQ(app.CurrentObject, a) << "the parent row on the screen is the selection again";
 
     click_row(form.lstView, 1);
     show_objects->trigger();
@@ -205,6 +207,85 @@ TEST_F(EntityFormTest, EditsInTheGridReachTheEntity) {
     form.lstEdit->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(get(m, dot_SysModel, "Descript").toString(), QStringLiteral("typed"));
+}
+
+TEST_F(EntityFormTest, EditingStartsByF2DoubleClickOrTypingNeverByAClick) {
+    const Entity m = add_model("{M1}", "alpha");
+    add_model("{M2}", "beta");
+    bind();
+    TreeListGrid* grid = form.lstView;
+    const int name = column(form, "SysModelName");
+    auto line = [grid] {
+        auto* editor = qobject_cast<velmora::widgets::ButtonEdit*>(grid->active_editor());
+        return editor ? editor->line() : nullptr;
+    };
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell_center(grid, grid->row(0), name));
+        QTest::qWait(QApplication::doubleClickInterval() * 2);
+    }
+    EXPECT_EQ(grid->active_editor(), nullptr) << "a click on the focused cell opens no editor";
+
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_NE(line(), nullptr);
+    EXPECT_TRUE(line()->selectedText().isEmpty()) << "F2 puts the caret after the text";
+    EXPECT_EQ(line()->cursorPosition(), 5);
+    QTest::keyClicks(line(), QStringLiteral("XY"));
+    QTest::keyClick(line(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->active_editor(), nullptr);
+    EXPECT_EQ(cell(form, 0, "SysModelName"), QStringLiteral("alpha")) << "Esc restores the old value";
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("alpha"));
+
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(line(), Qt::Key_Home);
+    QTest::keyClick(line(), Qt::Key_Delete);
+    QTest::keyClick(line(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("lpha")) << "Del in an editor is the editor's";
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+
+    QTest::keyClick(grid, Qt::Key_Z);
+    ASSERT_NE(line(), nullptr) << "a typed character opens the editor";
+    QTest::keyClick(line(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("z")) << "and replaces the value";
+
+    // As a window system reports it: press, release, press, double click, release.
+    const QPoint second = cell_center(grid, grid->row(1), name);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, second);
+    ASSERT_NE(line(), nullptr) << "a double click opens the editor";
+    QTest::keyClick(line(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    dialogs.answers = {true};
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(kind_access(dot_SysModel).count(list.get()), 1) << "Del in the grid deletes the selected row";
+}
+
+TEST_F(EntityFormTest, TheCaptionNamesTheParentsAsTextAndLeadsBack) {
+    const Entity m = add_model("{M1}", "<b>A&amp;B</b>");
+    add_object(m, "o1");
+    bind();
+    EXPECT_EQ(form.lblPath->text(), QString::fromUtf16(u"<b>模型</b>"));
+    form.action(QStringLiteral("actShowSysObject"))->trigger();
+    TEntityForm* objects = form.child_form(dot_SysObject);
+    const QList<TEntityForm::PathPart> parts = objects->path();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].text, QStringLiteral("<b>A&amp;B</b>"));
+    EXPECT_EQ(parts[1].text, QString::fromUtf16(u"对象"));
+    EXPECT_TRUE(objects->lblPath->text().contains(QStringLiteral("&lt;b&gt;A&amp;amp;B&lt;/b&gt;")))
+        << "a name is shown as text, never as markup";
+
+    set(m, dot_SysModel, "SysModelName", QString());
+    objects->SetParentObject(m);
+    EXPECT_EQ(objects->path()[0].text, QStringLiteral("{M1}")) << "an unnamed parent shows its identifier";
+    emit objects->lblPath->linkActivated(QStringLiteral("0"));
+    EXPECT_FALSE(objects->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.lstView->hasFocus());
 }
 
 TEST_F(EntityFormTest, TheTextButtonOpensTheTextDialogWithTheCellsText) {
@@ -412,6 +493,7 @@ TEST_F(EntityFormTest, CopyAndPasteMoveEntitiesBetweenModelsWithNewIdentifiers) 
     velmora::editors::TSysObjectForm from, to;
     show_child_form(from, a);
     show_child_form(to, b);
+    host.embed(&from);  // only the shown form takes clicks and keys
     click_row(from.lstView, 0);
     auto children_of_last = [&](TEntityForm& f) {
         const Entity last = f.lstView->row(f.lstView->row_count() - 1)->object();
@@ -419,7 +501,7 @@ TEST_F(EntityFormTest, CopyAndPasteMoveEntitiesBetweenModelsWithNewIdentifiers) 
     };
 
     QTest::keyClick(from.lstView, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);  // one level
-    to.lstView->setFocus();
+    host.embed(&to);
     QTest::keyClick(to.lstView, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(to.lstView->row_count(), 1);
     EXPECT_EQ(cell(to, 0, "ObjectName"), QStringLiteral("Customer"));
@@ -446,6 +528,7 @@ TEST_F(EntityFormTest, CopyAndPasteMoveEntitiesBetweenModelsWithNewIdentifiers) 
     EXPECT_EQ(to.lstView->row_count(), 1);
 
     // Cut answered No keeps the rows but fills the clipboard.
+    host.embed(&from);
     click_row(from.lstView, 0);
     dialogs.answers = {false};
     from.actCut->trigger();
@@ -466,6 +549,7 @@ TEST_F(EntityFormTest, ExportedRowsImportAsNewEntitiesAsOftenAsImported) {
         show_child_form(*form_, model);
     to.update_actions();
     EXPECT_TRUE(to.actImportFromFile->isEnabled() && !to.actExporttoFile->isEnabled()) << "empty list";
+    host.embed(&from);  // only the shown form takes clicks and keys
     click_row(from.lstView, 1);
     click_row(from.lstView, 3, Qt::ControlModifier);
     QTemporaryDir dir;
