@@ -55,8 +55,10 @@ QString kind_page(TObjectType kind) {
     QString body = QStringLiteral("<p>") + purpose(kind) + QStringLiteral("</p>\n");
     body += QString::fromUtf16(
         u"<h2>使用编辑器</h2>\n<ul>\n"
-        u"<li>表格中每行是一个实体。双击单元格、按 F2 或直接输入即可编辑；按回车或离开单元格时保存到模型。"
-        u"文本单元格右侧的“...”按钮打开多行文本编辑框。</li>\n"
+        u"<li>表格中每行是一个实体。双击单元格、按 F2 或直接输入即可编辑；按回车或离开单元格时保存到模型，"
+        u"按 Esc 放弃修改、恢复原值。文本单元格右侧的“...”按钮打开多行文本编辑框。</li>\n"
+        u"<li>表格上方的路径（如“OrderManagement › Order › 属性”）说明当前列表属于哪个上级；"
+        u"点击其中的名称回到那一层，并选中该行。</li>\n"
         u"<li>“添加”（Ins）在末尾新增一行并分配新的标识；“删除”（Del）询问后删除所有选中的行（可用 Ctrl、Shift 多选）。</li>\n"
         u"<li>“编辑”打开右侧的编辑面板，逐项修改当前行；“刷新”（F5）按列表的过滤和排序条件重新载入。</li>\n"
         u"<li>“复制”（Ctrl+Alt+C）、“复制(包括子项)”（Ctrl+Alt+B）、“剪切”（Ctrl+Alt+X）、“粘贴”（Ctrl+Alt+V）"
