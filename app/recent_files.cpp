@@ -1,12 +1,13 @@
 #include "app/recent_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 #include "app/paths.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/error.h"
+#include "platform/files/file_error.h"
+#include "platform/files/regular_file.h"
 
 namespace velmora::app {
 
@@ -27,11 +28,14 @@ void RecentFiles::record(const QString& path) {
 
 void RecentFiles::load(const QString& file) {
     paths_.clear();
-    QFile f(file);
-    if (!f.exists()) return;
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot read %1: %2").arg(file, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    const std::u16string text = velmora::com::from_ansi(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    std::optional<std::string> bytes;
+    try {
+        bytes = velmora::files::read_regular_file_if_exists(file.toStdString());
+    } catch (const velmora::files::FileError& e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+    if (!bytes) return;
+    const std::u16string text = velmora::com::from_ansi(*bytes);
     QString all = QString::fromStdU16String(text);
     if (all.endsWith(QLatin1String("\r\n")))
         all.chop(2);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "codegen/object_name.h"
 #include "codegen/output_file.h"
 #include "codegen/output_path.h"
 #include "components/mapengine/mapengine.h"
@@ -9,6 +10,8 @@
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
 #include "platform/com/loader.h"
+#include "platform/files/file_error.h"
+#include "platform/files/folder_writer.h"
 #include "store/list_items.h"
 
 namespace velmora::codegen {
@@ -44,7 +47,7 @@ ComPtr<Item> find(List* list, HRESULT (STDMETHODCALLTYPE List::*find_by)(BSTR, I
 class Run {
 public:
     Run(ITabulonManager* manager, const std::u16string& folder, const LogLine& log)
-        : manager_(manager), folder_(trimmed(folder)), log_(log) {
+        : manager_(manager), folder_(trimmed(folder)), log_(log), writer_(opened(folder_)) {
         check(CoCreateInstance(velmora::mapengine::CLSID_ModelMap, nullptr, CLSCTX_INPROC_SERVER,
                                velmora::com::iid_of<IModelMap>, engine_.out_void()));
         check(manager->get_SysTemplateList(templates_.out()));
@@ -70,22 +73,49 @@ public:
         check(engine_->SetModel(model.get()));
         check(engine_->SetEngineOption(0));
         if (path.find(u'*') == std::u16string::npos) {
-            write(output_path(folder_, path, nullptr), path, expand());
+            write(output_path(path, nullptr), path, expand());
             return;
         }
+        const TemplateMarkers markers = markers_of(rule.get());
         ComPtr<ISysObjectList> objects;
         check(model->get_SysObjectList(objects.out()));
         tabulon::for_each_item<ISysObject>(objects.get(), [&](ISysObject* object) {
             Bstr object_name;
             check(object->get_ObjectName(object_name.out()));
             const std::u16string name_text(object_name.view());
-            Bstr per_object(replace_all(template_text, u"[*]", name_text));
+            Bstr per_object(substitute_object_name(template_text, name_text, markers));
             check(engine_->SetTemplateText(per_object.get()));
-            write(output_path(folder_, path, &name_text), replace_all(path, u"*", name_text), expand());
+            write(output_path(path, &name_text), replace_all(path, u"*", name_text), expand());
         });
     }
 
 private:
+    static velmora::files::FolderWriter opened(const std::u16string& folder) {
+        try {
+            return velmora::files::FolderWriter(velmora::com::to_utf8(folder));
+        } catch (const velmora::files::FileError& e) {
+            throw velmora::com::ComError(E_FAIL, e.what());
+        }
+    }
+
+    static TemplateMarkers markers_of(ISysMapRule* rule) {
+        TemplateMarkers m;
+        auto take = [rule](std::u16string& into, HRESULT (STDMETHODCALLTYPE ISysMapRule::*get)(BSTR*), bool keep_default) {
+            Bstr v;
+            check((rule->*get)(v.out()));
+            if (!v.view().empty() || !keep_default) into = std::u16string(v.view());
+        };
+        take(m.expression_start, &ISysMapRule::get_StartTag, true);
+        take(m.expression_end, &ISysMapRule::get_EndTag, true);
+        take(m.statement_start, &ISysMapRule::get_TemplateStartTag, true);
+        take(m.statement_end, &ISysMapRule::get_TemplateEndTag, true);
+        take(m.model_start, &ISysMapRule::get_ModelStart, false);
+        take(m.model_end, &ISysMapRule::get_ModelEnd, false);
+        take(m.element_start, &ISysMapRule::get_ElementStart, false);
+        take(m.element_end, &ISysMapRule::get_ElementEnd, false);
+        return m;
+    }
+
     // One run of the engine: its whole result, or its error with line and column.
     std::u16string expand() {
         if (const HRESULT hr = engine_->RunMapping(); FAILED(hr)) {
@@ -102,18 +132,21 @@ private:
 
     void write(const std::optional<std::filesystem::path>& file, const std::u16string& relative,
                const std::u16string& text) {
+        const std::u16string shown = folder_ + u"/" + relative;
         if (!file) {
-            log_(std::u16string(kLogOutside) + folder_ + u"/" + relative);
+            log_(std::u16string(kLogOutside) + shown);
             return;
         }
-        std::error_code ec;
-        const std::filesystem::path dir = file->parent_path();
-        if (!dir.empty() && !std::filesystem::is_directory(dir)) {
-            std::filesystem::create_directories(dir, ec);
-            if (ec) throw velmora::com::ComError(E_FAIL, "Cannot create the folder " + dir.string() + ": " + ec.message());
+        try {
+            writer_.write(*file, output_bytes(text));
+        } catch (const velmora::files::OutsideFolder&) {
+            log_(std::u16string(kLogOutside) + shown);
+            return;
+        } catch (const velmora::files::FileError& e) {
+            throw velmora::com::ComError(E_FAIL, e.what());
         }
-        write_output_file(*file, text);
-        log_(std::u16string(kLogFile) + velmora::com::from_utf8(file->string()));
+        const std::filesystem::path written = std::filesystem::path(velmora::com::to_utf8(folder_)) / *file;
+        log_(std::u16string(kLogFile) + velmora::com::from_utf8(written.string()));
     }
 
     ITabulonManager* manager_;
@@ -124,6 +157,7 @@ private:
     ComPtr<ISysMapRuleList> rules_;
     ComPtr<ISysModelList> models_;
     std::u16string template_name_;
+    velmora::files::FolderWriter writer_;
 };
 
 }  // namespace

@@ -1,11 +1,6 @@
 #include "codegen/output_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "platform/com/ansi_text.h"
-#include "platform/com/error.h"
 
 namespace velmora::codegen {
 
@@ -25,14 +20,6 @@ std::string output_bytes(std::u16string_view text) {
         i = end + (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
     }
     return velmora::com::to_ansi(lines);
-}
-
-void write_output_file(const std::filesystem::path& path, std::u16string_view text) {
-    const std::string bytes = output_bytes(text);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) throw velmora::com::ComError(E_FAIL, "Cannot write " + path.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace velmora::codegen

@@ -2,7 +2,6 @@
 // the text (broken at CR LF, CR or LF), each ended by CR LF, the last one included.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,7 +9,6 @@ namespace velmora::codegen {
 
 // The file's bytes for a result text; an empty text gives no bytes.
 std::string output_bytes(std::u16string_view text);
-// Writes the bytes over any file at path. Throws ComError with the reason.
-void write_output_file(const std::filesystem::path& path, std::u16string_view text);
+
 
 }  // namespace velmora::codegen

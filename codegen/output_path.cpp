@@ -11,8 +11,7 @@ std::u16string replace_all(std::u16string text, std::u16string_view what, std::u
     return text;
 }
 
-std::optional<std::filesystem::path> output_path(const std::u16string& folder, const std::u16string& strategy_path,
-                                                 const std::u16string* object_name) {
+std::optional<std::filesystem::path> output_path(const std::u16string& strategy_path, const std::u16string* object_name) {
     if (object_name && object_name->find_first_of(u"/\\") != std::u16string::npos) return std::nullopt;
     std::u16string relative = object_name ? replace_all(strategy_path, u"*", *object_name) : strategy_path;
     relative = replace_all(relative, u"\\", u"/");
@@ -22,7 +21,7 @@ std::optional<std::filesystem::path> output_path(const std::u16string& folder, c
     const std::filesystem::path rel(velmora::com::to_utf8(relative));
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
-    return std::filesystem::path(velmora::com::to_utf8(folder)) / rel;
+    return rel;
 }
 
 }  // namespace velmora::codegen

@@ -9,10 +9,9 @@
 
 namespace velmora::codegen {
 
-// The path below folder, or nothing when the relative path is absolute, climbs with "..",
+// The path relative to the output folder, or nothing when it is absolute, climbs with "..",
 // or the object name holds a separator.
-std::optional<std::filesystem::path> output_path(const std::u16string& folder, const std::u16string& strategy_path,
-                                                 const std::u16string* object_name);
+std::optional<std::filesystem::path> output_path(const std::u16string& strategy_path, const std::u16string* object_name);
 
 // Every occurrence of what replaced by with.
 std::u16string replace_all(std::u16string text, std::u16string_view what, std::u16string_view with);

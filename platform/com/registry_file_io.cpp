@@ -8,10 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include "platform/com/error.h"
 #include "platform/com/registry_file.h"
+#include "platform/files/file_error.h"
+#include "platform/files/regular_file.h"
 
 namespace velmora::com::registry {
 
@@ -80,26 +83,13 @@ std::filesystem::path registry_path() {
 Hive load_registry() { return load_registry(registry_path()); }
 
 Hive load_registry(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Hive{};
-        throw read_error(path, cause(errno));
+    std::optional<std::string> text;
+    try {
+        text = velmora::files::read_regular_file_if_exists(path.string());
+    } catch (const velmora::files::FileError& e) {
+        throw read_error(path, e.reason());
     }
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw read_error(path, cause(err));
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return Hive::parse(text, path.string());
+    return text ? Hive::parse(*text, path.string()) : Hive{};
 }
 
 RegistryEdit::RegistryEdit() : RegistryEdit(registry_path()) {}

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/paths.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/gui/main_window_fixture.h"
 
 namespace velmora::testing {
@@ -209,10 +210,11 @@ TEST_F(MainWindowTest, AFailedSaveIsShownAndLeavesTheOldFile) {
     const QByteArray before = read_all(path);
     window->OpenModelFile(path);
     add(models(*window->application()), dot_SysModel, QStringLiteral("{N}"), "SysModelName", QStringLiteral("new"));
-    // The temporary file beside the target cannot be made (even by root): a folder holds its name.
-    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral(".tmp/blocker")));
     window->actSave->setEnabled(true);
-    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    {
+        const FileSizeLimit full_disk;
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    }
     ASSERT_EQ(dialogs.errors.size(), 1);
     EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromUtf16(u"错误|"))) << dialogs.errors[0].toStdString();
     EXPECT_EQ(read_all(path), before);

@@ -313,12 +313,20 @@ TEST_F(RegistryFileTest, UnreadableOrCorruptFileNamesPathAndCause) {
     const fs::path corrupt = dir_ / "corrupt.reg";
     write_text(corrupt, "Windows Registry Editor Version 5.00\n\n[A]\nbad line\n");
 
+    // Special files are refused at once: neither a FIFO without a writer nor an endless
+    // device is read.
+    const fs::path fifo = dir_ / "fifo.reg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
     struct Case {
         fs::path path;
         std::string expected;
+        bool edit;  // also try an edit (it makes a lock file beside the path)
     } cases[] = {
-        {folder_in_the_way, "Cannot read registry file " + folder_in_the_way.string() + ": Is a directory"},
-        {corrupt, "Registry file " + corrupt.string() + " is corrupt at line 4: expected a value line"},
+        {folder_in_the_way, "Cannot read registry file " + folder_in_the_way.string() + ": 不是普通文件", true},
+        {fifo, "Cannot read registry file " + fifo.string() + ": 不是普通文件", true},
+        {"/dev/zero", "Cannot read registry file /dev/zero: 不是普通文件", false},
+        {corrupt, "Registry file " + corrupt.string() + " is corrupt at line 4: expected a value line", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -327,7 +335,7 @@ TEST_F(RegistryFileTest, UnreadableOrCorruptFileNamesPathAndCause) {
         EXPECT_EQ(std::string(loaded.what()), c.expected);
         // An edit fails the same way and gives the lock back: a second attempt must fail
         // too instead of waiting forever.
-        for (int attempt = 0; attempt < 2; ++attempt)
+        for (int attempt = 0; c.edit && attempt < 2; ++attempt)
             EXPECT_EQ(thrown([&] { reg::RegistryEdit edit(c.path); }).status(), REGDB_E_READREGDB);
     }
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/com/error.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/storage/model_tree.h"
 #include "tests/storage/storage_client.h"
 
@@ -137,18 +138,22 @@ TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {
     populate(model.get(), 1);
     ASSERT_EQ(save(model.get(), file("keep.vmd")), S_OK);
     const std::string old = read_file(file("keep.vmd"));
-    // A directory where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(file("keep.vmd.tmp"));
     auto other = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
-    EXPECT_LT(save(other.get(), file("keep.vmd")), 0);
+    {
+        const FileSizeLimit full_disk;
+        EXPECT_LT(save(other.get(), file("keep.vmd")), 0);
+    }
     EXPECT_NE(failure().find("keep.vmd"), std::string::npos);
     EXPECT_EQ(read_file(file("keep.vmd")), old);
+    int beside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(file("keep.vmd").parent_path()))
+        beside += entry.path().filename().string().find("keep.vmd") != std::string::npos;
+    EXPECT_EQ(beside, 1) << "no temporary file is left";
     EXPECT_LT(save(other.get(), file("no-such-folder/model.vmd")), 0);
     EXPECT_NE(failure().find("no-such-folder"), std::string::npos);
 
     // A field renamed to something no element can be called is refused, not written
     // into a file that could never be read again.
-    std::filesystem::remove(file("keep.vmd.tmp"));
     ComPtr<ISysTypeDefList> types;
     model->get_SysTypeDefList(types.out());
     ComPtr<ISysTypeDef> type;

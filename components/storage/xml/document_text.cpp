@@ -1,14 +1,9 @@
 #include "components/storage/xml/document_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "platform/com/error.h"
+#include "platform/files/file_error.h"
+#include "platform/files/regular_file.h"
+#include "platform/files/replace_file.h"
 
 namespace velmora::storage {
 
@@ -41,27 +36,11 @@ void parse_document(pugi::xml_document& doc, std::string_view text, const std::s
 }
 
 std::string read_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw ComError(E_FAIL, "Cannot open " + path + ": " + std::strerror(errno));
-    struct stat st {};
-    // One byte more than the size, so the read that finds the end needs no growth.
-    std::string text(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == text.size()) text.resize(text.size() * 2);
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int e = errno;
-            ::close(fd);
-            throw ComError(E_FAIL, "Cannot read " + path + ": " + std::strerror(e));
-        }
-        used += static_cast<std::size_t>(n);
+    try {
+        return velmora::files::read_regular_file(path);
+    } catch (const velmora::files::FileError& e) {
+        throw ComError(E_FAIL, e.what());
     }
-    ::close(fd);
-    text.resize(used);
-    return text;
 }
 
 void load_document(pugi::xml_document& doc, const std::string& path) { parse_document(doc, read_file(path), path); }
@@ -96,30 +75,10 @@ std::string document_text(const pugi::xml_document& doc) {
 }
 
 void replace_file(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw ComError(E_FAIL, "Cannot write " + path + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw ComError(E_FAIL, "Cannot write " + path + ": " + std::strerror(e));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int e = errno;
-        ::unlink(temp.c_str());
-        throw ComError(E_FAIL, "Cannot write " + path + ": " + std::strerror(e));
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        ::unlink(temp.c_str());
-        throw ComError(E_FAIL, "Cannot replace " + path + ": " + std::strerror(e));
+    try {
+        velmora::files::replace_file(path, text);
+    } catch (const velmora::files::FileError& e) {
+        throw ComError(E_FAIL, e.what());
     }
 }
 

@@ -16,13 +16,13 @@ inline constexpr const char* kModelRoot = "VelmoraModel";
 
 // Parses text into doc; throws ComError naming origin, the cause, line and column.
 void parse_document(pugi::xml_document& doc, std::string_view text, const std::string& origin);
-// The whole content of the file at path; throws ComError naming the file and the cause.
+// The whole content of the regular file at path; throws ComError naming the file and the cause.
 std::string read_file(const std::string& path);
 // Reads and parses the file at path.
 void load_document(pugi::xml_document& doc, const std::string& path);
 // The document as UTF-8 text, indented, one element per line.
 std::string document_text(const pugi::xml_document& doc);
-// Writes text to a temporary file beside path and renames it over path.
+// Writes text to a temporary file beside path and renames it over path (see files::replace_file).
 void replace_file(const std::string& path, const std::string& text);
 // "line L, column C" of a node, for messages.
 std::string position_of(pugi::xml_node node, std::string_view text);

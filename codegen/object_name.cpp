@@ -1,0 +1,115 @@
+#include "codegen/object_name.h"
+
+#include <vector>
+
+namespace velmora::codegen {
+
+namespace {
+
+constexpr std::u16string_view kPlaceholder = u"[*]";
+
+bool starts(std::u16string_view text, std::size_t at, std::u16string_view s) {
+    return !s.empty() && text.substr(at, s.size()) == s;
+}
+
+bool default_comments(const TemplateMarkers& m) { return m.statement_start == u"{%" && m.statement_end == u"%}"; }
+
+// The markers that mean something in plain text: region markers and the starts of tags
+// and comments.
+std::vector<std::u16string_view> plain_markers(const TemplateMarkers& m) {
+    std::vector<std::u16string_view> all;
+    for (const std::u16string* s : {&m.model_start, &m.model_end, &m.element_start, &m.element_end,
+                                    &m.statement_start, &m.expression_start})
+        if (!s->empty()) all.push_back(*s);
+    if (default_comments(m)) all.push_back(u"{#");
+    return all;
+}
+
+std::u16string quoted_escaped(std::u16string_view name) {
+    std::u16string out;
+    for (char16_t c : name) {
+        if (c == u'\\' || c == u'"' || c == u'\'') out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// The name as plain template text: each marker in it becomes an expression that writes it.
+std::u16string plain_escaped(std::u16string_view name, const TemplateMarkers& m) {
+    const auto markers = plain_markers(m);
+    std::u16string out;
+    for (std::size_t i = 0; i < name.size();) {
+        std::u16string_view found;
+        for (std::u16string_view marker : markers)
+            if (starts(name, i, marker) && marker.size() > found.size()) found = marker;
+        if (found.empty()) {
+            out += name[i++];
+            continue;
+        }
+        out += m.expression_start + u" \"" + quoted_escaped(found) + u"\" " + m.expression_end;
+        i += found.size();
+    }
+    return out;
+}
+
+}  // namespace
+
+std::u16string substitute_object_name(std::u16string_view text, std::u16string_view name, const TemplateMarkers& m) {
+    const std::u16string in_plain = plain_escaped(name, m);
+    const std::u16string in_quotes = quoted_escaped(name);
+    std::u16string out;
+    out.reserve(text.size());
+    // Walks the template as the engine splits it: plain text, tags with their quoted texts,
+    // and comments.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (starts(text, i, kPlaceholder)) {
+            out += in_plain;
+            i += kPlaceholder.size();
+            continue;
+        }
+        if (default_comments(m) && starts(text, i, u"{#")) {
+            const std::size_t close = text.find(u"#}", i + 2);
+            const std::size_t end = close == std::u16string_view::npos ? text.size() : close + 2;
+            out += text.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        const bool statement = starts(text, i, m.statement_start);
+        const bool expression = !statement && starts(text, i, m.expression_start);
+        if (!statement && !expression) {
+            out += text[i++];
+            continue;
+        }
+        const std::u16string& open = statement ? m.statement_start : m.expression_start;
+        const std::u16string& close = statement ? m.statement_end : m.expression_end;
+        out += open;
+        i += open.size();
+        while (i < text.size() && !starts(text, i, close)) {
+            const char16_t c = text[i];
+            if (c != u'"' && c != u'\'') {
+                if (starts(text, i, kPlaceholder)) {
+                    out += name;
+                    i += kPlaceholder.size();
+                } else {
+                    out += text[i++];
+                }
+                continue;
+            }
+            out += text[i++];
+            while (i < text.size() && text[i] != c) {
+                if (starts(text, i, kPlaceholder)) {
+                    out += in_quotes;
+                    i += kPlaceholder.size();
+                    continue;
+                }
+                if (text[i] == u'\\' && i + 1 < text.size()) out += text[i++];
+                out += text[i++];
+            }
+            if (i < text.size()) out += text[i++];
+        }
+    }
+    return out;
+}
+
+}  // namespace velmora::codegen

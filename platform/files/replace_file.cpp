@@ -1,0 +1,108 @@
+#include "platform/files/replace_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "platform/files/descriptor.h"
+#include "platform/files/file_error.h"
+
+namespace velmora::files {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a save writes: the target of a link at path, else path itself.
+fs::path save_target(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path target = fs::weakly_canonical(path, ec);
+    if (ec) throw FileError("Cannot follow the link " + path + ": " + ec.message(), ec.value());
+    return target;
+}
+
+std::string temp_prefix(const fs::path& target) { return "." + target.filename().string() + ".saving-"; }
+
+// Waits for the folder's save lock; the descriptor holds it until it is closed.
+Descriptor lock_folder(const fs::path& folder, const std::string& path) {
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid()) throw system_error("Cannot save", path, errno);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kSaveLockSeconds);
+    while (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) throw system_error("Cannot lock the folder of", path, errno);
+        if (std::chrono::steady_clock::now() > give_up)
+            throw FileError("Cannot save " + path + ": another process is saving in its folder", EWOULDBLOCK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return dir;
+}
+
+// Temporary files of this target that a killed saver left; only called under the lock.
+void remove_leftovers(int dir, const std::string& prefix) {
+    const int copy = ::dup(dir);
+    if (copy < 0) return;
+    DIR* listing = ::fdopendir(copy);
+    if (!listing) {
+        ::close(copy);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name(entry->d_name);
+        if (name.starts_with(prefix) && name.ends_with(".tmp")) ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+std::string random_suffix() {
+    static thread_local std::mt19937_64 engine{std::random_device{}() ^ static_cast<std::uint64_t>(::getpid())};
+    return std::to_string(engine());
+}
+
+}  // namespace
+
+void replace_file(const std::string& path, std::string_view bytes) {
+    const fs::path target = save_target(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const Descriptor dir = lock_folder(folder, path);
+    const std::string prefix = temp_prefix(target);
+    remove_leftovers(dir.get(), prefix);
+
+    std::string temp_name;
+    Descriptor out;
+    for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
+        temp_name = prefix + random_suffix() + ".tmp";
+        out = Descriptor(::openat(dir.get(), temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!out.valid() && errno != EEXIST) throw system_error("Cannot write", path, errno);
+    }
+    if (!out.valid()) throw system_error("Cannot write", path, EEXIST);
+    auto fail = [&](const char* what) {
+        const int error = errno;
+        out.reset();
+        ::unlinkat(dir.get(), temp_name.c_str(), 0);
+        return system_error(what, path, error);
+    };
+    // The new file keeps the mode of the one it replaces.
+    struct stat old {};
+    if (::fstatat(dir.get(), target.filename().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
+        ::fchmod(out.get(), old.st_mode & 07777) != 0)
+        throw fail("Cannot set the permissions of");
+    if (!write_all(out.get(), bytes.data(), bytes.size())) throw fail("Cannot write");
+    if (::fsync(out.get()) != 0) throw fail("Cannot write");
+    if (out.close() != 0) throw fail("Cannot write");
+    if (::renameat(dir.get(), temp_name.c_str(), dir.get(), target.filename().c_str()) != 0) throw fail("Cannot replace");
+    // The rename itself made durable; the file is already in place, so this cannot fail the save.
+    ::fsync(dir.get());
+}
+
+}  // namespace velmora::files
