@@ -10,6 +10,7 @@
 #include "app/dialogs/small_helpers.h"
 #include "codegen/dlg_model_map.h"
 #include "codegen/generation_run.h"
+#include "codegen/object_name.h"
 #include "codegen/output_file.h"
 #include "tests/gui/gui_test.h"
 
@@ -115,6 +116,48 @@ TEST_F(GenerationTest, PathsLeadingOutsideTheOutputFolderAreRefused) {
     for (QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) written.append(it.next());
     EXPECT_EQ(written.size(), 2) << written.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(QFile::exists(QStringLiteral("/abs.txt")));
+}
+
+TEST_F(GenerationTest, LinksInsideTheOutputFolderLeadNowhereElse) {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    QDir().mkpath(root.filePath(QStringLiteral("outside")));
+    QFile::link(QStringLiteral("../outside"), folder + QStringLiteral("/link"));
+    QFile::link(root.filePath(QStringLiteral("outside/planted.txt")), folder + QStringLiteral("/planted.txt"));
+    strategy("{T}", QStringLiteral("x"), QStringLiteral("link\\x.txt"));
+    strategy("{T}", QStringLiteral("x"), QStringLiteral("planted.txt"));
+    strategy("{T}", QStringLiteral("x"), QStringLiteral("inside.txt"));
+    ASSERT_EQ(run(folder), RunOutcome::Completed);
+    EXPECT_EQ(log.filter(line(velmora::codegen::kLogOutside)).size(), 2) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QDir(root.filePath(QStringLiteral("outside"))).isEmpty());
+    EXPECT_EQ(read_text(folder + QStringLiteral("/inside.txt")), QStringLiteral("x\r\n"));
+}
+
+TEST(ObjectNameTest, TheNameIsEscapedForWhereItStands) {
+    const velmora::codegen::TemplateMarkers markers;
+    const std::tuple<std::u16string, std::u16string, std::u16string> cases[] = {
+        {u"{{ object(\"[*]\") }}", u"Or\"der\\x", u"{{ object(\"Or\\\"der\\\\x\") }}"},
+        {u"{% set o = object('[*]') %}", u"it's", u"{% set o = object('it\\'s') %}"},
+        {u"name: [*]!", u"a{{b}}", u"name: a{{ \"{{\" }}b}}!"},
+        {u"[*]", u"x{%y{#z", u"x{{ \"{%\" }}y{{ \"{#\" }}z"},
+        {u"{# [*] #}[*]", u"n", u"{# [*] #}n"},
+    };
+    for (const auto& [text, name, expected] : cases)
+        EXPECT_EQ(velmora::codegen::substitute_object_name(text, name, markers), expected);
+}
+
+TEST_F(GenerationTest, AnyObjectNameGeneratesLikeAPlainOne) {
+    for (const char16_t* name : {u"it's", u"Or\"der", u"a{{b}}c", u"x{%y"})
+        add(objects, dot_SysObject, velmora::app::NewGuidText(), "ObjectName", QString::fromUtf16(name));
+    add(objects, dot_SysObject, QStringLiteral("{O-slash}"), "ObjectName", QStringLiteral("Or\"der\\x"));
+    strategy("{T1}", QStringLiteral("{{ object(\"[*]\").ObjectName }}|[*]"), QStringLiteral("*.txt"));
+    ASSERT_EQ(run(out.path()), RunOutcome::Completed) << log.join(QLatin1Char('\n')).toStdString();
+    for (const char16_t* name : {u"A", u"it's", u"Or\"der", u"a{{b}}c", u"x{%y"}) {
+        const QString n = QString::fromUtf16(name);
+        EXPECT_EQ(read_text(out.filePath(n + QStringLiteral(".txt"))), n + QLatin1Char('|') + n + QStringLiteral("\r\n"));
+    }
+    EXPECT_EQ(log.filter(line(velmora::codegen::kLogOutside)).size(), 1) << "a backslash in a name is a separator";
 }
 
 TEST_F(GenerationTest, ATemplateErrorIsLoggedWithLineAndColumnBeforeTheRunStops) {

@@ -21,6 +21,18 @@ using velmora::com::ComPtr;
 
 void print_line(std::u16string_view line) { std::printf("%s\n", velmora::com::to_utf8(line).c_str()); }
 
+// A failure goes to standard error, everything else to standard output.
+void print_log_line(std::u16string_view line) {
+    using namespace velmora::codegen;
+    for (std::u16string_view failure : {kLogMissingFolder, kLogOutside, kLogFailed})
+        if (line.starts_with(failure)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s\n", velmora::com::to_utf8(line).c_str());
+            return;
+        }
+    print_line(line);
+}
+
 bool same_ignoring_case(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -89,7 +101,7 @@ int generate(const std::string& model, const std::string& group_name, const std:
         return 1;
     }
     const auto outcome =
-        velmora::codegen::run_generation(manager.get(), group.get(), velmora::com::from_utf8(out), print_line);
+        velmora::codegen::run_generation(manager.get(), group.get(), velmora::com::from_utf8(out), print_log_line);
     return outcome == velmora::codegen::RunOutcome::Completed ? 0 : 1;
 }
 
@@ -105,8 +117,8 @@ int import_schema(const std::string& model_file, const std::string& model_name, 
     const bool imported = engineer.ImportSchema(model.get());
     engineer.Disconnect();
     if (!imported) {
-        print_line(u"反向导入失败!");
-        std::fprintf(stderr, "%s\n", velmora::com::to_utf8(engineer.LastError).c_str());
+        std::fprintf(stderr, "%s\n%s\n", velmora::com::to_utf8(u"反向导入失败!").c_str(),
+                     velmora::com::to_utf8(engineer.LastError).c_str());
         return 1;
     }
     save_model(manager.get(), model_file);
