@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/files/descriptor.h"
 #include "platform/files/file_error.h"
@@ -13,7 +14,7 @@ namespace velmora::files {
 
 namespace {
 
-std::optional<std::string> read(const std::string& path, bool missing_ok) {
+std::optional<std::string> read(const std::string& path, bool missing_ok, bool private_only = false) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
         if (missing_ok && errno == ENOENT) return std::nullopt;
@@ -22,6 +23,11 @@ std::optional<std::string> read(const std::string& path, bool missing_ok) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw system_error("Cannot read", path, errno);
     if (!S_ISREG(st.st_mode)) throw not_regular(path);
+    if (private_only && (st.st_mode & 077) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw FileError(path + " may be read or written by others (mode " + mode + "); allow its owner alone: chmod 600 " + path);
+    }
     const auto size = static_cast<std::size_t>(st.st_size);
     std::string text(size, '\0');
     std::size_t used = 0;
@@ -41,6 +47,8 @@ std::optional<std::string> read(const std::string& path, bool missing_ok) {
 }  // namespace
 
 std::string read_regular_file(const std::string& path) { return *read(path, false); }
+
+std::string read_private_file(const std::string& path) { return *read(path, false, true); }
 
 std::optional<std::string> read_regular_file_if_exists(const std::string& path) { return read(path, true); }
 

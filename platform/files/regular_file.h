@@ -10,6 +10,9 @@ namespace velmora::files {
 
 // The file's bytes; throws FileError for a missing, unreadable or special file.
 std::string read_regular_file(const std::string& path);
+// The bytes of a file that holds a secret: like read_regular_file, and refused when its
+// group or others may read or write it (as ssh refuses a private key).
+std::string read_private_file(const std::string& path);
 // The same, but nothing for a file that does not exist.
 std::optional<std::string> read_regular_file_if_exists(const std::string& path);
 

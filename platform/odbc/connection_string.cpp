@@ -13,9 +13,12 @@ bool same_ignoring_case(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+// Blanks as ODBC's grammar reads them around keys, values and "=": any white space.
+bool is_space(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
+
 std::u16string_view trimmed(std::u16string_view s) {
-    while (!s.empty() && s.front() == u' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == u' ') s.remove_suffix(1);
+    while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -39,7 +42,7 @@ std::vector<std::pair<std::u16string, std::u16string>> parse_connection_string(s
         }
         std::u16string key(trimmed(text.substr(i, equals - i)));
         std::size_t j = equals + 1;
-        while (j < text.size() && text[j] == u' ') ++j;
+        while (j < text.size() && is_space(text[j])) ++j;
         std::u16string value;
         if (j < text.size() && text[j] == u'{') {
             for (++j; j < text.size(); ++j) {
@@ -73,7 +76,7 @@ std::u16string make_connection_string(const std::vector<std::pair<std::u16string
         text += key;
         text += u'=';
         const bool braces = value.find_first_of(u";{}=") != std::u16string::npos ||
-                            (!value.empty() && (value.front() == u' ' || value.back() == u' '));
+                            (!value.empty() && (is_space(value.front()) || is_space(value.back())));
         if (!braces) {
             text += value;
             continue;

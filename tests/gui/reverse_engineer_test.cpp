@@ -114,11 +114,13 @@ TEST_F(ReverseEngineerTest, TheCommandLineToolAppendsTheSchemaAndSavesTheFile) {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("model.vmd"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLE_MODEL), file));
-    auto run = [&](const QString& connection) {
+    auto run = [&](const QString& connection, const char* flag = "--connection", const QByteArray& input = {}) {
         QProcess cli;
         cli.start(QStringLiteral(CLI_TOOL), {QStringLiteral("import-schema"), file, QStringLiteral("--model"),
-                                             QStringLiteral("OrderManagement"), QStringLiteral("--connection"),
+                                             QStringLiteral("OrderManagement"), QString::fromLatin1(flag),
                                              connection});
+        cli.write(input);
+        cli.closeWriteChannel();
         EXPECT_TRUE(cli.waitForFinished(60000));
         return std::tuple(cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
                           QString::fromUtf8(cli.readAllStandardError()));
@@ -134,9 +136,26 @@ TEST_F(ReverseEngineerTest, TheCommandLineToolAppendsTheSchemaAndSavesTheFile) {
 
     const auto [failed, failed_out, failed_err] = run(QStringLiteral("Driver=NoSuchDriver;Pwd=hidden"));
     EXPECT_EQ(failed, 1);
-    EXPECT_EQ(failed_out.trimmed(), QString::fromUtf16(u"反向导入失败!"));
+    EXPECT_TRUE(failed_out.isEmpty()) << "failures go to standard error";
+    EXPECT_TRUE(failed_err.startsWith(QString::fromUtf16(u"反向导入失败!")));
     EXPECT_TRUE(failed_err.contains(QStringLiteral("Pwd=***"))) << failed_err.toStdString();
     EXPECT_FALSE(failed_err.contains(QStringLiteral("hidden")));
+
+    // The connection string from a file only its owner may read, or from standard input.
+    const QString secret = folder.filePath(QStringLiteral("connection"));
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString::fromStdU16String(database.connection()).toUtf8() + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    const auto [open_file, open_out, open_err] = run(secret, "--connection-file");
+    EXPECT_EQ(open_file, 1);
+    EXPECT_TRUE(open_err.contains(QStringLiteral("chmod 600"))) << open_err.toStdString();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(std::get<0>(run(secret, "--connection-file")), 0);
+    EXPECT_EQ(std::get<0>(run(QStringLiteral("-"), "--connection-file", QString::fromStdU16String(database.connection()).toUtf8())), 0);
+    saved.LoadFromFile(file);
+    EXPECT_EQ(object_count(kind_access(dot_SysModel).item(models(saved).get(), 0)), 5 + 30);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ TEST(ConnectionString, PasswordsAreMaskedWhateverTheirSpellingOrQuoting) {
         {u"pwd=a;password=b", u"pwd=***;password=***"},
         {u"DSN=local", u"DSN=local"},
         {u"no pairs at all", u"no pairs at all"},
+        // Any white space around keys, values and "=" is a blank to ODBC.
+        {u"Driver=X;\nPWD=secret", u"Driver=X;PWD=***"},
+        {u"Driver=X;\r\nPWD=secret", u"Driver=X;PWD=***"},
+        {u"Driver=X;\tPWD=secret", u"Driver=X;PWD=***"},
+        {u"Driver=X;PWD\t=\tsecret", u"Driver=X;PWD=***"},
+        {u"Driver=X;\vPassword\f= secret \n", u"Driver=X;Password=***"},
     };
     for (const auto& [text, masked] : kCases) {
         EXPECT_EQ(mask_passwords(text), masked);

@@ -1,6 +1,7 @@
 // velmora-cli: headless jobs for scripts and CI.
 //   velmora-cli generate MODEL.vmd --group NAME --out DIR
 //   velmora-cli import-schema MODEL.vmd --model NAME --connection "ODBC connection string"
+//   velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH (- for standard input)
 //   velmora-cli check MODEL.vmd
 //   velmora-cli --help | --version
 // It registers the component libraries beside it when they are not registered yet.
@@ -17,12 +18,14 @@
 #include "platform/com/self_registration.h"
 #include "store/tabulon.h"
 #include "tools/cli/commands.h"
+#include "tools/cli/connection_file.h"
 
 namespace {
 
 const char* kUsage =
     "usage: velmora-cli generate MODEL.vmd --group NAME --out DIR\n"
     "       velmora-cli import-schema MODEL.vmd --model NAME --connection \"ODBC connection string\"\n"
+    "       velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH\n"
     "       velmora-cli check MODEL.vmd\n"
     "       velmora-cli --help | --version\n"
     "\n"
@@ -30,7 +33,10 @@ const char* kUsage =
     "          writes the files below DIR; prints the log, exit 0 once the run is complete\n"
     "import-schema\n"
     "          appends the tables, views, columns and foreign keys of the database to the\n"
-    "          model NAME (its name or identifier) and saves the file; exit 0 on success\n"
+    "          model NAME (its name or identifier) and saves the file; exit 0 on success.\n"
+    "          --connection-file reads the connection string from PATH (its owner alone may\n"
+    "          read it, as with an ssh key) or, for -, from standard input, so that a password\n"
+    "          does not show in the process list\n"
     "check     opens the model file and prints the number of entities of each kind\n";
 
 std::string program_dir() {
@@ -81,7 +87,10 @@ int main(int argc, char** argv) {
             }
         }
         if (args.size() == 6 && args[0] == "import-schema") {
-            const std::string model = option(args, "--model"), connection = option(args, "--connection");
+            const std::string model = option(args, "--model");
+            std::string connection = option(args, "--connection");
+            if (const std::string file = option(args, "--connection-file"); !file.empty())
+                connection = velmora::cli::read_connection_file(file);
             if (!model.empty() && !connection.empty()) {
                 register_components();
                 return velmora::cli::import_schema(args[1], model, connection);
