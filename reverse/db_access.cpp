@@ -1,5 +1,7 @@
 #include "reverse/db_access.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/com/bstr.h"
@@ -45,8 +47,33 @@ struct ForeignRow {
     long long sequence = 0;
 };
 
-std::u16string driver_message(const velmora::odbc::Error& e) {
-    return velmora::com::from_utf8(e.what());
+std::u16string driver_message(const std::exception& e) { return velmora::com::from_utf8(e.what()); }
+
+bool contains_ignoring_case(std::u16string_view text, std::u16string_view part) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [&](char16_t a, char16_t b) { return lower(a) == lower(b); }) != text.end();
+}
+
+// A connection through the SQLite driver names a database file, which the driver would
+// create when it is missing and open whatever lies there: the file must exist and be a
+// regular file, and the driver is told not to create one. Returns the reason it cannot
+// be used, or nothing.
+std::optional<std::u16string> prepare_sqlite(std::u16string& connection_string) {
+    if (!contains_ignoring_case(velmora::odbc::connection_value(connection_string, u"Driver"), u"sqlite")) return {};
+    const std::u16string database = velmora::odbc::connection_value(connection_string, u"Database");
+    if (!database.empty()) {
+        struct stat st {};
+        if (::stat(velmora::com::to_utf8(database).c_str(), &st) != 0)
+            return u"数据库文件不存在: " + database;
+        if (!S_ISREG(st.st_mode)) return u"不是普通文件: " + database;
+    }
+    if (velmora::odbc::connection_value(connection_string, u"NoCreat").empty()) connection_string += u";NoCreat=1";
+    return {};
+}
+
+bool is_sqlite(const std::u16string& connection_string) {
+    return contains_ignoring_case(velmora::odbc::connection_value(connection_string, u"Driver"), u"sqlite");
 }
 
 }  // namespace
@@ -56,15 +83,44 @@ TDBAccess::~TDBAccess() { Disconnect(); }
 bool TDBAccess::Connect() {
     LastError.clear();
     if (conn_.is_open()) return true;
-    try {
-        conn_.open(ConnectionString);
-    } catch (const velmora::odbc::Error& e) {
+    auto failed = [this](const std::u16string& why) {
         LastError = std::u16string(u"数据库连接失败") + std::u16string(kCrLf) +
                     velmora::odbc::mask_passwords(ConnectionString) + std::u16string(kCrLf) +
-                    velmora::odbc::mask_passwords(driver_message(e));
+                    velmora::odbc::mask_passwords(why);
         return false;
+    };
+    std::u16string connection_string = ConnectionString;
+    if (const auto unusable = prepare_sqlite(connection_string)) return failed(*unusable);
+    try {
+        conn_.open(connection_string);
+    } catch (const velmora::odbc::Error& e) {
+        return failed(driver_message(e));
     }
     return true;
+}
+
+bool TDBAccess::ProbeDatabase() {
+    // The SQLite driver opens any file; reading its catalog tells a database from the rest.
+    if (!is_sqlite(ConnectionString)) return true;
+    if (!OpenQuery(u"select count(*) from sqlite_master")) return false;
+    qry_.reset();
+    return true;
+}
+
+std::vector<std::u16string> TDBAccess::CatalogColumnNames(const std::u16string& schema, const std::u16string& table) {
+    const std::u16string escape = conn_.search_escape();
+    auto catalog = conn_.statement();
+    catalog.columns(velmora::odbc::escape_pattern(schema, escape), velmora::odbc::escape_pattern(table, escape));
+    std::vector<std::pair<long long, std::u16string>> ordered;
+    while (catalog.fetch()) {
+        // Drivers need the values of a row read from left to right.
+        std::u16string name = catalog.text(4).value_or(u"");
+        ordered.emplace_back(catalog.integer(17).value_or(0), std::move(name));
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::u16string> names;
+    for (auto& [position, name] : ordered) names.push_back(std::move(name));
+    return names;
 }
 
 bool TDBAccess::OpenQuery(const std::u16string& sql) {
@@ -122,7 +178,7 @@ bool TDBAccess::IsKeyColumn(const std::u16string& table, const std::u16string& c
 }
 
 bool TDBAccess::ImportSchema(ISysModel* model) {
-    if (!Connect()) return false;
+    if (!Connect() || !ProbeDatabase()) return false;
     Bstr model_id;
     check(model->get_SysModelID(model_id.out()));
     ComPtr<ISysObjectList> objects;
@@ -177,7 +233,19 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         std::vector<velmora::odbc::ColumnInfo> columns;
         for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));
         qry_.reset();
-        const auto keys = KeyColumns(table.schema, table.name);
+        // The names in full as the catalog has them (a result column may be named only in
+        // part, "a.b" as "b", or cut short), when it lists the same columns.
+        std::vector<std::u16string> names;
+        std::vector<std::u16string> keys;
+        try {
+            names = CatalogColumnNames(table.schema, table.name);
+            keys = KeyColumns(table.schema, table.name);
+        } catch (const velmora::odbc::Error& e) {
+            QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table.name +
+                                    std::u16string(kCrLf) + driver_message(e));
+        }
+        if (names.size() == columns.size())
+            for (std::size_t c = 0; c < columns.size(); ++c) columns[c].name = names[c];
 
         ComPtr<ISysPropertyList> properties;
         check(object->get_SysPropertyList(properties.out()));
@@ -202,18 +270,24 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     std::vector<ForeignRow> rows;
     for (const TableName& table : tables) {
         if (table.is_view) continue;
-        auto keys = conn_.statement();
-        keys.foreign_keys_of(table.schema, table.name);
         std::vector<ForeignRow> of_table;
-        while (keys.fetch()) {
-            ForeignRow row;
-            row.primary_table = keys.text(3).value_or(u"");
-            row.primary_column = keys.text(4).value_or(u"");
-            row.foreign_table = keys.text(7).value_or(u"");
-            row.foreign_column = keys.text(8).value_or(u"");
-            row.sequence = keys.integer(9).value_or(0);
-            row.name = keys.text(12).value_or(u"");
-            of_table.push_back(std::move(row));
+        try {
+            auto keys = conn_.statement();
+            keys.foreign_keys_of(table.schema, table.name);
+            while (keys.fetch()) {
+                ForeignRow row;
+                row.primary_table = keys.text(3).value_or(u"");
+                row.primary_column = keys.text(4).value_or(u"");
+                row.foreign_table = keys.text(7).value_or(u"");
+                row.foreign_column = keys.text(8).value_or(u"");
+                row.sequence = keys.integer(9).value_or(0);
+                row.name = keys.text(12).value_or(u"");
+                of_table.push_back(std::move(row));
+            }
+        } catch (const velmora::odbc::Error& e) {
+            QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table.name +
+                                    std::u16string(kCrLf) + driver_message(e));
+            continue;
         }
         std::stable_sort(of_table.begin(), of_table.end(), [](const ForeignRow& a, const ForeignRow& b) {
             return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;

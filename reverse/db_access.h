@@ -23,20 +23,27 @@ public:
     // Set before the first Connect (the connection-string editor stores its choice here).
     std::u16string ConnectionString;
     std::u16string LastError;
-    // The LastError text of every column query that failed during ImportSchema, in order.
+    // The LastError text of every query of one table (columns, keys, foreign keys) that
+    // failed during ImportSchema, in order; the import goes on without what it would have read.
     std::vector<std::u16string> QueryFailures;
 
     bool Connect();
+    // After connecting: false with the reason in LastError when what the connection reached
+    // is no database (a text file opened by the SQLite driver, say).
+    bool ProbeDatabase();
     // Runs the query; its result stays open in the current query.
     bool OpenQuery(const std::u16string& sql);
     void Disconnect();
     // Appends an object per table and view, a property per column and a foreign per column
     // pair of every foreign key to the model. False, with the model unchanged, when no
-    // connection can be made.
+    // connection can be made or it reaches no database.
     bool ImportSchema(ISysModel* model);
     // The columns marked as key: the table's primary key, or without one its first unique index.
     std::vector<std::u16string> KeyColumns(const std::u16string& schema, const std::u16string& table);
     bool IsKeyColumn(const std::u16string& table, const std::u16string& column);
+    // The table's column names as the catalog lists them, in their order; the table and
+    // schema names are matched exactly, never as patterns.
+    std::vector<std::u16string> CatalogColumnNames(const std::u16string& schema, const std::u16string& table);
 
     velmora::odbc::Connection& conn() { return conn_; }
     // The current query (after a successful OpenQuery).

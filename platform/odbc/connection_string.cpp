@@ -108,6 +108,16 @@ std::u16string mask_passwords(std::u16string_view text) {
     return any ? make_connection_string(pairs) : std::u16string(text);
 }
 
+std::u16string escape_pattern(std::u16string_view name, std::u16string_view escape) {
+    if (escape.empty()) return std::u16string(name);
+    std::u16string escaped;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == u'%' || name[i] == u'_' || name.substr(i, escape.size()) == escape) escaped += escape;
+        escaped += name[i];
+    }
+    return escaped;
+}
+
 std::u16string quote_identifier(std::u16string_view name, std::u16string_view quote) {
     if (quote.empty()) return std::u16string(name);
     std::u16string quoted(quote);

@@ -19,6 +19,10 @@ std::u16string connection_value(std::u16string_view text, std::u16string_view ke
 // it can be shown or kept in an error text.
 std::u16string mask_passwords(std::u16string_view text);
 
+// A name as a catalog search pattern that matches only itself: "%", "_" and the escape
+// character preceded by the escape character (as it is when the driver has none).
+std::u16string escape_pattern(std::u16string_view name, std::u16string_view escape);
+
 // The identifier in the database's quote character, embedded quotes doubled; as it is when
 // the database has no quote character.
 std::u16string quote_identifier(std::u16string_view name, std::u16string_view quote);

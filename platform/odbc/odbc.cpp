@@ -99,6 +99,8 @@ std::u16string Connection::identifier_quote() const {
 
 std::u16string Connection::dbms_name() const { return info_text(handles_->dbc, SQL_DBMS_NAME); }
 
+std::u16string Connection::search_escape() const { return info_text(handles_->dbc, SQL_SEARCH_PATTERN_ESCAPE); }
+
 Statement Connection::statement() {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     check(SQLAllocHandle(SQL_HANDLE_STMT, handles_->dbc, &stmt), SQL_HANDLE_DBC, handles_->dbc, "SQLAllocHandle");
@@ -138,6 +140,11 @@ void Statement::foreign_keys_of(const std::u16string& schema, const std::u16stri
     check(SQLForeignKeysW(handle_, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, wide_or_null(schema), SQL_NTS,
                           wide(table), SQL_NTS),
           SQL_HANDLE_STMT, handle_, "SQLForeignKeys");
+}
+
+void Statement::columns(const std::u16string& schema_pattern, const std::u16string& table_pattern) {
+    check(SQLColumnsW(handle_, nullptr, 0, wide_or_null(schema_pattern), SQL_NTS, wide(table_pattern), SQL_NTS, nullptr, 0),
+          SQL_HANDLE_STMT, handle_, "SQLColumns");
 }
 
 int Statement::column_count() const {

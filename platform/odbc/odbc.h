@@ -58,6 +58,8 @@ public:
     // The character the database quotes identifiers with; empty when it has none.
     std::u16string identifier_quote() const;
     std::u16string dbms_name() const;
+    // The character that makes "%" and "_" plain in a catalog search pattern; empty when none.
+    std::u16string search_escape() const;
 
     Statement statement();
 
@@ -83,6 +85,8 @@ public:
     void unique_indexes(const std::u16string& schema, const std::u16string& table);
     // The foreign keys declared in the table (the table holds the referencing columns).
     void foreign_keys_of(const std::u16string& schema, const std::u16string& table);
+    // The columns of the tables matching the search patterns (see escape_pattern).
+    void columns(const std::u16string& schema_pattern, const std::u16string& table_pattern);
 
     int column_count() const;
     ColumnInfo describe(int column) const;  // columns count from 1

@@ -1,6 +1,8 @@
 // The schema import against real databases: SQLite through its ODBC driver and, when the
 // test run has one, a PostgreSQL server.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -255,6 +257,65 @@ TEST_P(ImportSchemaTest, ATableWhoseColumnsCannotBeReadIsImportedWithoutProperti
     ASSERT_EQ(engineer.QueryFailures.size(), 1u);
     EXPECT_TRUE(engineer.QueryFailures[0].starts_with(u"数据检索失败\r\nselect * from \"public\".\"Bare\" where 1=0\r\n"))
         << velmora::com::to_utf8(engineer.QueryFailures[0]);
+}
+
+TEST_P(ImportSchemaTest, NamesComeInWholeAndMatchOnlyThemselves) {
+    const std::u16string long_name(600, u'c');
+    std::vector<std::u16string> statements = {u"create table \"%\" (\"P\" integer)",
+                                              u"create table \"a_b\" (\"AB\" integer)",
+                                              u"create table \"axb\" (\"X1\" integer, \"X2\" integer)",
+                                              u"create table \"dots\" (\"a.b\" integer)"};
+    // PostgreSQL keeps no more than 63 bytes of a name.
+    if (!postgres_) statements.push_back(u"create table \"long\" (\"" + long_name + u"\" integer)");
+    database_->run(statements);
+    TReserveEngineer engineer;
+    engineer.ConnectionString = database_->connection();
+    ASSERT_TRUE(engineer.ImportSchema(model_.get())) << velmora::com::to_utf8(engineer.LastError);
+    // SQLite's driver reads "%" as "any table" where it wants one name: what it refuses for
+    // that table is kept with the table's name, and the import goes on.
+    for (const auto& failure : engineer.QueryFailures)
+        EXPECT_NE(failure.find(u"\r\n%\r\n"), std::u16string::npos) << velmora::com::to_utf8(failure);
+    const auto objects = objects_of(model_.get());
+    const std::pair<std::u16string, Names> expected[] = {
+        {u"%", {u"P"}}, {u"a_b", {u"AB"}}, {u"axb", {u"X1", u"X2"}}, {u"dots", {u"a.b"}}};
+    for (const auto& [table, columns] : expected) {
+        SCOPED_TRACE(velmora::com::to_utf8(table));
+        const Object* object = find(objects, table);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(names(object->properties), columns);
+    }
+    if (!postgres_) {
+        EXPECT_EQ(names(find(objects, u"long")->properties), Names{long_name});
+    }
+}
+
+TEST_P(ImportSchemaTest, WhatIsNoDatabaseFailsWithAReasonAndLeavesTheModel) {
+    if (postgres_) GTEST_SKIP() << "files opened as databases are SQLite's";
+    char folder_name[] = "/tmp/velmora-notdb-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder_name), nullptr);
+    const std::filesystem::path folder = folder_name;
+    auto file = [&](const char* name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    };
+    std::string random(4096, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const std::pair<std::string, std::u16string> cases[] = {
+        {file("text.db", "this is not a database\n"), u"数据检索失败"},
+        {file("random.db", random), u"数据检索失败"},
+        {file("header.db", std::string("SQLite format 3\0", 16) + std::string(84, '\0')), u"数据检索失败"},
+        {"/dev/zero", u"不是普通文件: /dev/zero"},
+        {(folder / "missing.db").string(), u"数据库文件不存在"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        std::u16string error;
+        EXPECT_FALSE(import(u"Driver=SQLite3;Database=" + velmora::com::from_utf8(path), &error));
+        EXPECT_NE(error.find(reason), std::u16string::npos) << velmora::com::to_utf8(error);
+        EXPECT_TRUE(objects_of(model_.get()).empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.db")) << "no database file is made";
+    std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ImportSchemaTest, ::testing::Values("sqlite", "postgresql"),
