@@ -1,5 +1,7 @@
 // The template language: statements, expressions, filters, regions, delimiters, whitespace
 // and errors, as tables of template and expected output over a small model in memory.
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -199,6 +201,10 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
          "lists are nested deeper than 100 levels"},
         {"{% set t = 'ab' * 2000 %}{% for i in [1,2,3,4,5,6,7,8,9,10] %}{% if 'b' * 1000 ~ 'c' in t %}{% endif %}{% endfor %}",
          "the template runs too long"},
+        // Filters that grow a text are charged before they build it.
+        {"{{ ('a\\n' * 1000) | indent(1000) }}", "the output would grow beyond 4096 bytes"},
+        {"{{ ('x' * 1000) | replace('x', 'y' * 100) }}", "the output would grow beyond 4096 bytes"},
+        {"{{ [1, 2, 3, 4, 5, 6, 7, 8, 9, 10] | join('x' * 1000) }}", "the output would grow beyond 4096 bytes"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
@@ -208,6 +214,30 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
         } catch (const TemplateError& e) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
+    }
+}
+
+// A value that would outgrow the output limit is refused before it is built, so memory
+// stays near what the template's own values need.
+TEST(TemplateLimitsTest, GrowingFiltersFailBeforeTheyAllocate) {
+    MemoryModel model;
+    const char* templates[] = {
+        "{{ ('a\\n' * 10000000) | indent(1000) }}",
+        "{{ ('x' * 1000000) | replace('x', 'y' * 100000) }}",
+    };
+    for (const char* text : templates) {
+        SCOPED_TRACE(text);
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        try {
+            render_template(parse_template(text, {}), model);
+            ADD_FAILURE() << "no error";
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find("the output would grow beyond"), std::string::npos) << e.what();
+        }
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 300L * 1024) << "kilobytes more at the peak";
     }
 }
 

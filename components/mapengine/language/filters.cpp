@@ -20,7 +20,7 @@ void append_style(std::string& out, std::string_view text) {
 }
 
 template <std::string (*Convert)(std::string_view)>
-Value text_filter(const Value& input, Args, Position) {
+Value text_filter(const Value& input, Args, Position, GrowthBudget&) {
     return Value::text(input.is(Value::Type::Text) ? Convert(input.as_text()) : Convert(text_of(input)));
 }
 
@@ -43,10 +43,13 @@ Value attribute(const Value& item, const Value& name, std::string_view filter, P
     return out;
 }
 
-Value replace(const Value& input, Args args, Position) {
+Value replace(const Value& input, Args args, Position at, GrowthBudget& budget) {
     std::string s = text_of(input);
     const std::string from = text_of(args[0]), to = text_of(args[1]);
     if (from.empty()) return Value::text(std::move(s));
+    std::uint64_t hits = 0;
+    for (std::size_t hit = s.find(from); hit != std::string::npos; hit = s.find(from, hit + from.size())) ++hits;
+    budget.charge_growth(s.size() - hits * from.size() + hits * to.size(), at);
     std::string out;
     std::size_t pos = 0;
     for (std::size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
@@ -57,7 +60,7 @@ Value replace(const Value& input, Args args, Position) {
     return Value::text(std::move(out));
 }
 
-Value length(const Value& input, Args, Position at) {
+Value length(const Value& input, Args, Position at, GrowthBudget&) {
     if (input.is(Value::Type::List)) return Value::integer(static_cast<std::int64_t>(input.as_list().size()));
     if (!input.is(Value::Type::Text)) throw TemplateError(at, "the filter 'length' needs a text or a list");
     std::int64_t n = 0;
@@ -79,11 +82,16 @@ Value first_or_last(const Value& input, bool last, Position at) {
     return last ? l.back() : l.front();
 }
 
-Value first(const Value& input, Args, Position at) { return first_or_last(input, false, at); }
-Value last(const Value& input, Args, Position at) { return first_or_last(input, true, at); }
+Value first(const Value& input, Args, Position at, GrowthBudget&) { return first_or_last(input, false, at); }
+Value last(const Value& input, Args, Position at, GrowthBudget&) { return first_or_last(input, true, at); }
 
-Value join(const Value& input, Args args, Position at) {
+Value join(const Value& input, Args args, Position at, GrowthBudget& budget) {
     const std::string sep = args.empty() ? std::string() : text_of(args[0]);
+    const ValueList& items = list_of(input, "join", at);
+    std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
+    for (const Value& v : items)
+        if (v.is(Value::Type::Text)) size += v.as_text().size();
+    budget.charge_growth(size, at);
     std::string out;
     bool first_item = true;
     for (const Value& v : list_of(input, "join", at)) {
@@ -95,24 +103,26 @@ Value join(const Value& input, Args args, Position at) {
 }
 
 // Undefined, none and empty text take the default, so a missing type mapping can fall back.
-Value default_value(const Value& input, Args args, Position) {
+Value default_value(const Value& input, Args args, Position, GrowthBudget&) {
     const bool missing = !input.is_defined() || input.is(Value::Type::None) ||
                          (input.is(Value::Type::Text) && input.as_text().empty());
     return missing ? args[0] : input;
 }
 
-Value map_type(const Value& input, Args args, Position at) {
+Value map_type(const Value& input, Args args, Position at, GrowthBudget&) {
     Value out;
     if (!input.is(Value::Type::Subject) || !input.as_subject()->mapped_type(text_of(args[0]), out))
         throw TemplateError(at, "the filter 'map' needs a property and the name of a property map of the rule");
     return out;
 }
 
-Value indent(const Value& input, Args args, Position at) {
+Value indent(const Value& input, Args args, Position at, GrowthBudget& budget) {
     if (!args[0].is(Value::Type::Int) || args[0].as_int() < 0 || args[0].as_int() > 1000)
         throw TemplateError(at, "the filter 'indent' takes a number of blanks from 0 to 1000");
     const std::string pad(static_cast<std::size_t>(args[0].as_int()), ' ');
     const std::string s = text_of(input);
+    const std::uint64_t breaks = static_cast<std::uint64_t>(std::count(s.begin(), s.end(), '\n'));
+    budget.charge_growth(s.size() + breaks * pad.size(), at);  // at most every line after the first is padded
     std::string out;
     std::size_t start = 0;
     for (bool first_line = true; start <= s.size(); first_line = false) {
@@ -136,7 +146,7 @@ bool less(const Value& a, const Value& b, Position at) {
     throw TemplateError(at, "the filter 'sort' cannot order " + std::string(a.type_name()) + " and " + std::string(b.type_name()));
 }
 
-Value sort(const Value& input, Args args, Position at) {
+Value sort(const Value& input, Args args, Position at, GrowthBudget&) {
     auto items = std::make_shared<ValueList>(list_of(input, "sort", at));
     if (args.empty()) {
         std::stable_sort(items->begin(), items->end(), [&](const Value& a, const Value& b) { return less(a, b, at); });
@@ -150,7 +160,7 @@ Value sort(const Value& input, Args args, Position at) {
 }
 
 template <bool Keep>
-Value select(const Value& input, Args args, Position at) {
+Value select(const Value& input, Args args, Position at, GrowthBudget&) {
     auto items = std::make_shared<ValueList>();
     const char* name = Keep ? "select" : "reject";
     for (const Value& v : list_of(input, name, at))
@@ -158,10 +168,10 @@ Value select(const Value& input, Args args, Position at) {
     return Value::list(std::move(items));
 }
 
-Value string(const Value& input, Args, Position) { return Value::text(text_of(input)); }
+Value string(const Value& input, Args, Position, GrowthBudget&) { return Value::text(text_of(input)); }
 
 // Like Jinja: a text that is no integer gives 0.
-Value integer(const Value& input, Args, Position) {
+Value integer(const Value& input, Args, Position, GrowthBudget&) {
     if (input.is(Value::Type::Int)) return input;
     if (input.is(Value::Type::Bool)) return Value::integer(input.as_bool());
     if (!input.is(Value::Type::Text)) return Value::integer(0);

@@ -1,6 +1,7 @@
 // The filters templates apply with '|': one table of names, argument counts and functions.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,7 +11,19 @@
 
 namespace velmora::mapengine {
 
-using FilterFunction = Value (*)(const Value& input, std::span<const Value> args, Position at);
+// What filters and operators may build. Whatever makes a text larger than its input says how
+// large before building it, so that the output limit and the step budget hold inside it.
+class GrowthBudget {
+public:
+    // Throws TemplateError at `at` when a value of that many bytes could not be written
+    // within the output limit; otherwise counts building it as work.
+    virtual void charge_growth(std::uint64_t bytes, Position at) = 0;
+
+protected:
+    ~GrowthBudget() = default;
+};
+
+using FilterFunction = Value (*)(const Value& input, std::span<const Value> args, Position at, GrowthBudget& budget);
 // For filters without arguments whose result is a text made from the input text: appends
 // that result to out, so an output tag need not build the text first.
 using AppendFunction = void (*)(std::string& out, std::string_view input);

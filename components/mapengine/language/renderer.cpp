@@ -46,7 +46,7 @@ std::string_view binary_symbol(BinaryOp op) {
     return symbols[static_cast<int>(op)];
 }
 
-class Renderer {
+class Renderer final : public GrowthBudget {
 public:
     Renderer(Environment& env, RenderLimits limits) : env_(env), limits_(limits) { frames_.emplace_back(); }
 
@@ -78,6 +78,11 @@ private:
         ~Depth() { --r_.depth_; }
         Renderer& r_;
     };
+
+    void charge_growth(std::uint64_t bytes, Position at) override {
+        if (bytes > limits_.max_output) throw too_large(at);
+        charge(at, bytes);
+    }
 
     // Work that a single step does in proportion to the size of what it scans or builds.
     void charge(Position at, std::uint64_t units) {
@@ -166,7 +171,7 @@ private:
         if (e.kind == ExprKind::Filter && e.filter->append) {
             const Value input = eval(*e.operands[0]);
             if (input.is(Value::Type::Text)) return e.filter->append(out_, input.as_text());
-            return e.filter->apply(input, {}, e.at).write_to(out_);
+            return e.filter->apply(input, {}, e.at, *this).write_to(out_);
         }
         eval(e).write_to(out_);
     }
@@ -315,7 +320,7 @@ private:
                 const std::size_t n = e.operands.size() - 1;
                 for (std::size_t i = 0; i < n; ++i) args[i] = eval(*e.operands[i + 1]);
                 charge(e.at, size_of(input));
-                Value result = e.filter->apply(input, std::span<const Value>(args, n), e.at);
+                Value result = e.filter->apply(input, std::span<const Value>(args, n), e.at, *this);
                 charge(e.at, size_of(result));
                 return capped(result, e.at);
             }
@@ -506,7 +511,7 @@ private:
                 if (a.is(T::Text) && b.is(T::Int)) {
                     if (b.as_int() <= 0 || a.as_text().empty()) return Value::text({});
                     if (static_cast<std::uint64_t>(b.as_int()) > limits_.max_output / a.as_text().size()) throw too_large(e.at);
-                    charge(e.at, a.as_text().size() * static_cast<std::uint64_t>(b.as_int()));
+                    charge_growth(a.as_text().size() * static_cast<std::uint64_t>(b.as_int()), e.at);
                     std::string s;
                     for (std::int64_t i = 0; i < b.as_int(); ++i) s += a.as_text();
                     return Value::text(std::move(s));
