@@ -42,6 +42,11 @@ void TModelApplication::SaveToFile(const QString& path) {
 void TModelApplication::SetFileName(const QString& path) {
     FileName = path;
     recent_files().record(path);
+    if (!HoldsOpenLock(path)) OpenLock = velmora::files::OpenModelLock::acquire(path.toStdString());
+}
+
+bool TModelApplication::HoldsOpenLock(const QString& path) const {
+    return OpenLock.held() && OpenLock.path() == velmora::files::model_lock_path(path.toStdString());
 }
 
 void TModelApplication::SetCurrent(Entity entity, LONG type, const QString& id) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "app/kinds/kind_access.h"
+#include "platform/files/open_model_lock.h"
 
 namespace velmora::app {
 
@@ -17,8 +18,10 @@ public:
     void LoadFromFile(const QString& path);
     // Writes DataManager to the file, replacing it.
     void SaveToFile(const QString& path);
-    // Sets FileName and records the path in the recent files.
+    // Sets FileName, records the path in the recent files and takes the file's open lock.
     void SetFileName(const QString& path);
+    // Whether this object holds the open lock of the model file at path.
+    bool HoldsOpenLock(const QString& path) const;
 
     // Records the focused entity, its kind and identifier together.
     void SetCurrent(Entity entity, LONG type, const QString& id);
@@ -30,6 +33,8 @@ public:
     LONG CurrentType = -1;
     QString CurrentID;
     QString FileName;
+    // Tells other Velmora processes that FileName is open here, while this object lives.
+    velmora::files::OpenModelLock OpenLock;
 };
 
 }  // namespace velmora::app

@@ -182,6 +182,13 @@ void TMainForm::OpenModelFile(const QString& given) {
     const QFileInfo file(given);
     if (!file.isFile()) return;
     const QString path = file.absoluteFilePath();
+    if (!application_->HoldsOpenLock(path))
+        if (const auto holder = velmora::files::model_lock_holder(path.toStdString()))
+            if (!user_dialogs().ask_yes_no(this,
+                                           QString::fromUtf16(u"模型文件已被另一个 Velmora 打开:\n%1\n(%2)\n\n仍然打开吗?")
+                                               .arg(path, QString::fromStdString(*holder)),
+                                           QString::fromUtf16(u"打开提示")))
+                return;
     application_->LoadFromFile(path);
     application_->SetFileName(path);
     RefreshModelForm();

@@ -15,6 +15,7 @@
 
 #include "platform/files/file_error.h"
 #include "platform/files/folder_writer.h"
+#include "platform/files/open_model_lock.h"
 #include "platform/files/regular_file.h"
 #include "platform/files/replace_file.h"
 #include "tests/support/file_size_limit.h"
@@ -174,6 +175,24 @@ TEST_F(FilesTest, WritesBelowAFolderNeverFollowALink) {
     writer.write("sub/plain.txt", "second");
     EXPECT_EQ(slurp(out / "new" / "deep" / "x.txt"), "in");
     EXPECT_EQ(slurp(out / "sub" / "plain.txt"), "second");
+}
+
+TEST_F(FilesTest, AnOpenModelIsSeenByOthersUntilItIsClosed) {
+    const std::string model = (dir_ / "m.vmd").string();
+    EXPECT_FALSE(velmora::files::model_lock_holder(model));
+    {
+        auto lock = velmora::files::OpenModelLock::acquire(model);
+        ASSERT_TRUE(lock.held());
+        const auto holder = velmora::files::model_lock_holder(model);
+        ASSERT_TRUE(holder);
+        EXPECT_NE(holder->find("process " + std::to_string(::getpid())), std::string::npos) << *holder;
+        EXPECT_FALSE(velmora::files::OpenModelLock::acquire(model).held()) << "one holder at a time";
+    }
+    EXPECT_FALSE(fs::exists(velmora::files::model_lock_path(model))) << "closing removes the lock file";
+    // A lock file left by a process that has ended locks nothing.
+    put(velmora::files::model_lock_path(model), "someone@elsewhere, process 1\n");
+    EXPECT_FALSE(velmora::files::model_lock_holder(model));
+    EXPECT_TRUE(velmora::files::OpenModelLock::acquire(model).held());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -265,6 +266,37 @@ TEST_F(MainWindowTest, AFailedOpenIsShownAndChangesNothing) {
     EXPECT_EQ(recent_menu(), QStringList{good});
     EXPECT_EQ(model_names(), QStringList{"Good"});
     EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 1);
+}
+
+TEST_F(MainWindowTest, AModelOpenInAnotherVelmoraIsOpenedOnlyWhenTheUserWants) {
+    const QString path = model_file(QStringLiteral("shared.vmd"), "Shared");
+    velmora::app::TModelApplication other;  // stands for another process: its lock is its own
+    other.LoadFromFile(path);
+    other.SetFileName(path);
+    ASSERT_TRUE(other.OpenLock.held());
+
+    dialogs.answers = {false};
+    window->OpenModelFile(path);
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_TRUE(dialogs.asked[0].startsWith(QString::fromUtf16(u"打开提示|模型文件已被另一个 Velmora 打开:"))) << dialogs.asked[0].toStdString();
+    EXPECT_TRUE(window->application()->FileName.isEmpty()) << "declined: nothing opened";
+    dialogs.answers = {true};
+    window->OpenModelFile(path);
+    EXPECT_EQ(window->application()->FileName, path);
+    EXPECT_EQ(model_names(), QStringList{"Shared"});
+
+    // velmora-cli warns and goes on.
+    QProcess cli;
+    cli.start(QStringLiteral(CLI_TOOL), {QStringLiteral("check"), path});
+    ASSERT_TRUE(cli.waitForFinished(60000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("is open in another Velmora")));
+
+    // Once the other one closes, opening asks nothing.
+    other.OpenLock.release();
+    window->actNew->trigger();
+    window->OpenModelFile(path);
+    EXPECT_EQ(dialogs.asked.size(), 2);
 }
 
 TEST_F(MainWindowTest, AFileGivenByARelativePathIsRecordedWithItsFullPath) {
