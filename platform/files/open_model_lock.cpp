@@ -59,6 +59,8 @@ OpenModelLock& OpenModelLock::operator=(OpenModelLock&& other) noexcept {
 
 OpenModelLock OpenModelLock::acquire(const std::string& path) {
     OpenModelLock lock;
+    // Only a model file gets a lock file beside it; a device or a FIFO given as the model does not.
+    if (struct stat model {}; ::stat(path.c_str(), &model) != 0 || !S_ISREG(model.st_mode)) return lock;
     const std::string lock_path = model_lock_path(path);
     // A holder that lets go removes the file first; whoever locked that removed file tries again.
     for (int attempt = 0; attempt < 5; ++attempt) {

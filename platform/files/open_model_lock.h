@@ -25,8 +25,8 @@ public:
     OpenModelLock(const OpenModelLock&) = delete;
     OpenModelLock& operator=(const OpenModelLock&) = delete;
 
-    // Takes the lock of the model at path for this process; holds nothing when another
-    // process holds it or no lock file can be made there.
+    // Takes the lock of the model file at path for this process; holds nothing when another
+    // process holds it, path is no regular file, or no lock file can be made there.
     static OpenModelLock acquire(const std::string& path);
     bool held() const { return fd_.valid(); }
     const std::string& path() const { return lock_path_; }
