@@ -179,6 +179,8 @@ TEST_F(FilesTest, WritesBelowAFolderNeverFollowALink) {
 
 TEST_F(FilesTest, AnOpenModelIsSeenByOthersUntilItIsClosed) {
     const std::string model = (dir_ / "m.vmd").string();
+    EXPECT_FALSE(velmora::files::OpenModelLock::acquire(model).held()) << "no lock beside a file that is not there";
+    put(model, "model");
     EXPECT_FALSE(velmora::files::model_lock_holder(model));
     {
         auto lock = velmora::files::OpenModelLock::acquire(model);
