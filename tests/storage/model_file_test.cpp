@@ -1,5 +1,10 @@
 // Model files: a lossless round trip of every kind and hard value, deterministic output,
 // and failures that leave the loaded model and the old file as they were.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +136,44 @@ TEST_F(ModelFileTest, ElementsFromNewerFilesAreIgnored) {
     LONG value = 0;
     type->get_TypeValue(&value);
     EXPECT_EQ(value, 3);
+}
+
+// Opening a model with one huge text holds the file, the text on its way into the data store
+// and the store's copy, but not a copy of the file too: the peak stays within four times the
+// file's size and 256 MB.
+TEST_F(ModelFileTest, AModelWithOneHugeTextOpensWithinFourTimesItsSize) {
+    auto model = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    ComPtr<ISysModelList> models;
+    ASSERT_EQ(model->get_SysModelList(models.out()), S_OK);
+    ComPtr<ISysModel> one;
+    ASSERT_EQ(models->New(one.out()), S_OK);
+    ASSERT_EQ(one->put_Descript(Bstr(u"HUGE-VALUE-HERE").get()), S_OK);
+    ASSERT_EQ(save(model.get(), file("small.vmd")), S_OK) << failure();
+    // The big file is written in pieces, so that this process stays small.
+    const std::string small = read_file(file("small.vmd"));
+    const std::size_t at = small.find("HUGE-VALUE-HERE");
+    ASSERT_NE(at, std::string::npos);
+    constexpr std::size_t kChunk = 1 << 20, kChunks = 96;
+    {
+        std::ofstream out(file("huge.vmd"), std::ios::binary);
+        out << small.substr(0, at);
+        const std::string chunk(kChunk, 'x');
+        for (std::size_t i = 0; i < kChunks; ++i) out << chunk;
+        out << small.substr(at + std::strlen("HUGE-VALUE-HERE"));
+    }
+    const auto size = std::filesystem::file_size(file("huge.vmd"));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto loaded = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+        ::_exit(open(loaded.get(), file("huge.vmd")) == S_OK ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto peak = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+    EXPECT_LE(peak, 4 * size + (std::uint64_t(256) << 20)) << "peak " << (peak >> 20) << " MB for " << (size >> 20) << " MB";
 }
 
 TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {

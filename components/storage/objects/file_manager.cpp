@@ -26,13 +26,15 @@ HRESULT TFileManager::ReadModel(ITabulonManager* Manager, IStorageDocument* Docu
             throw std::runtime_error(doc.path() + " holds " + root.name() + ", not a model file (" + kModelRoot + ")");
         const bool children = IncludeChildren != 0;
         for_each_top_list([&](const auto& top) {
-            check_entities<typename std::decay_t<decltype(top)>::ItemType>(root.child(top.element), children,
-                                                                          doc.path(), doc.text());
+            check_entities<typename std::decay_t<decltype(top)>::ItemType>(
+                root.child(top.element), children, doc.path(), [&doc](pugi::xml_node n) { return doc.position(n); });
         });
         auto fresh = create_object<ITabulonManager>(tabulon::CLSID_TabulonManager);
+        doc.begin_reading();
+        const ConsumedText consumed = [&doc](std::string_view text) { doc.consumed(text); };
         for_each_top_list([&](const auto& top) {
             using Item = typename std::decay_t<decltype(top)>::ItemType;
-            read_entities<Item>(root.child(top.element), list_of(fresh.get(), top).get(), children);
+            read_entities<Item>(root.child(top.element), list_of(fresh.get(), top).get(), children, consumed);
         });
         for_each_top_list([&](const auto& top) {
             auto from = list_of(fresh.get(), top);

@@ -44,8 +44,10 @@ public:
             if (root.name() != list_root_name<Item>())
                 throw std::runtime_error(doc.path() + " holds " + root.name() + ", not a list file of " +
                                          std::string(KindInfo<Item>::name) + " (" + list_root_name<Item>() + ")");
-            check_entities<Item>(root, IncludeChildren != 0, doc.path(), doc.text());
-            read_entities<Item>(root, AList, IncludeChildren != 0);
+            check_entities<Item>(root, IncludeChildren != 0, doc.path(),
+                                 [&doc](pugi::xml_node n) { return doc.position(n); });
+            doc.begin_reading();
+            read_entities<Item>(root, AList, IncludeChildren != 0, [&doc](std::string_view text) { doc.consumed(text); });
         });
     }
     HRESULT STDMETHODCALLTYPE WriteList(List* AList, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) override {
@@ -73,7 +75,8 @@ public:
             TXmlNode& node = TXmlNode::from(Node);
             if (!AList) throw std::invalid_argument("ReadList needs a list");
             if (!node.node()) throw std::invalid_argument("The XML node is empty");
-            check_entities<Item>(node.node(), IncludeChildren != 0, "The XML text", node.source());
+            check_entities<Item>(node.node(), IncludeChildren != 0, "The XML text",
+                                 [&node](pugi::xml_node n) { return position_of(n, node.source()); });
             read_entities<Item>(node.node(), AList, IncludeChildren != 0);
         });
     }

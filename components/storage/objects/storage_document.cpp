@@ -5,6 +5,8 @@
 #include "components/storage/xml/document_text.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
+#include "platform/com/error.h"
+#include "platform/files/file_error.h"
 
 namespace velmora::storage {
 
@@ -14,9 +16,35 @@ HRESULT TStorageDocument::get_Path(BSTR* Value) {
 
 void TStorageDocument::open(const std::string& path) {
     path_ = path;
-    text_ = read_file(path);
-    parse_document(doc_, text_, path);
+    try {
+        text_ = velmora::files::FileBuffer::read(path);
+    } catch (const velmora::files::FileError& e) {
+        throw velmora::com::ComError(E_FAIL, e.what());
+    }
+    // Parsed in place: the document's texts stay in the file's buffer, not in a copy of it.
+    parse_document_in_place(doc_, text_.data(), text_.size(), path,
+                            [this](std::ptrdiff_t offset) { return position_at(offset); });
     opened_ = true;
+}
+
+std::string TStorageDocument::position_at(std::ptrdiff_t offset) const {
+    try {
+        return line_and_column(velmora::files::read_regular_file(path_), offset);
+    } catch (const std::exception&) {
+        return "offset " + std::to_string(offset);
+    }
+}
+
+std::string TStorageDocument::position(pugi::xml_node node) const { return position_at(node.offset_debug()); }
+
+void TStorageDocument::begin_reading() {
+    if (read_) throw std::runtime_error(path_ + " was read once already; open it again to read it again");
+    read_ = true;
+}
+
+void TStorageDocument::consumed(std::string_view text) {
+    // Only large texts are worth giving back; small ones share their pages with others.
+    if (text.size() >= (std::size_t(1) << 20)) text_.discard(text.data(), text.size());
 }
 
 TStorageDocument& TStorageDocument::from(IStorageDocument* document) {

@@ -4,8 +4,10 @@
 #include <pugixml.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "components/storage/frame/class_table.h"
+#include "platform/files/regular_file.h"
 
 namespace velmora::storage {
 
@@ -22,15 +24,24 @@ public:
     const std::string& path() const { return path_; }
     bool opened() const { return opened_; }
     const pugi::xml_document& document() const { return doc_; }
-    const std::string& text() const { return text_; }
+    // "line L, column C" of a node in the file as it was read, for messages.
+    std::string position(pugi::xml_node node) const;
+    // Hands the document to one reading of its content, which may give back the memory of
+    // the texts it has stored (they read as zeros afterwards): a second reading fails.
+    void begin_reading();
+    void consumed(std::string_view text);
 
     // The document behind an interface of this component, or a failure naming the cause.
     static TStorageDocument& from(IStorageDocument* document);
 
 private:
-    std::string path_, text_;
+    // The text as it was read, for the position of an offset: parsing in place changed the buffer.
+    std::string position_at(std::ptrdiff_t offset) const;
+
+    std::string path_;
+    velmora::files::FileBuffer text_;
     pugi::xml_document doc_;
-    bool opened_ = false;
+    bool opened_ = false, read_ = false;
 };
 
 }  // namespace velmora::storage

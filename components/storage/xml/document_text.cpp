@@ -13,6 +13,8 @@ namespace {
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
 
+}  // namespace
+
 std::string line_and_column(std::string_view text, std::ptrdiff_t offset) {
     if (offset < 0) return "an unknown position";
     std::size_t line = 1, column = 1;
@@ -27,12 +29,16 @@ std::string line_and_column(std::string_view text, std::ptrdiff_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-}  // namespace
-
 void parse_document(pugi::xml_document& doc, std::string_view text, const std::string& origin) {
     pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
     if (!r)
         throw ComError(E_FAIL, origin + " is not valid XML: " + r.description() + " at " + line_and_column(text, r.offset));
+}
+
+void parse_document_in_place(pugi::xml_document& doc, char* text, std::size_t size, const std::string& origin,
+                             const std::function<std::string(std::ptrdiff_t offset)>& position) {
+    pugi::xml_parse_result r = doc.load_buffer_inplace(text, size, kParseFlags, pugi::encoding_utf8);
+    if (!r) throw ComError(E_FAIL, origin + " is not valid XML: " + r.description() + " at " + position(r.offset));
 }
 
 std::string read_file(const std::string& path) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ std::string document_text(const pugi::xml_document& doc);
 void replace_file(const std::string& path, const std::string& text);
 // "line L, column C" of a node, for messages.
 std::string position_of(pugi::xml_node node, std::string_view text);
+// Where a node stands in the text it was parsed from, for messages.
+using PositionOf = std::function<std::string(pugi::xml_node)>;
+// Parses the text in place (it must stay alive as long as doc); throws as parse_document.
+// position names the line and column of an offset in the text as it was before parsing.
+void parse_document_in_place(pugi::xml_document& doc, char* text, std::size_t size, const std::string& origin,
+                             const std::function<std::string(std::ptrdiff_t offset)>& position);
+// "line L, column C" of an offset in text.
+std::string line_and_column(std::string_view text, std::ptrdiff_t offset);
 // A new document with a versioned root element.
 pugi::xml_node new_document(pugi::xml_document& doc, const char* root);
 

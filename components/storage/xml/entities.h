@@ -57,7 +57,7 @@ void write_entities(XmlSink& out, typename KindInfo<Item>::List* list, bool chil
 
 // Throws a ComError naming origin, the position and the problem of the first bad value.
 template <class Item>
-void check_entities(pugi::xml_node from, bool children, const std::string& origin, std::string_view text) {
+void check_entities(pugi::xml_node from, bool children, const std::string& origin, const PositionOf& position_of) {
     for (pugi::xml_node entity : from.children(KindInfo<Item>::name.data())) {
         for (pugi::xml_node element : entity.children()) {
             if (element.type() != pugi::node_element) continue;
@@ -67,14 +67,14 @@ void check_entities(pugi::xml_node from, bool children, const std::string& origi
                 if (p.name != name) continue;
                 is_property = true;
                 if (std::string problem = check_value(element, p.kind); !problem.empty())
-                    throw velmora::com::ComError(E_FAIL, origin + ", " + position_of(element, text) + ": " +
+                    throw velmora::com::ComError(E_FAIL, origin + ", " + position_of(element) + ": " +
                                                              std::string(KindInfo<Item>::name) + "." +
                                                              std::string(name) + ": " + problem);
             }
             if (!is_property && children)
                 with_child_kind(static_cast<Item*>(nullptr), name, [&](auto* tag, std::string_view) {
                     using Child = std::remove_pointer_t<decltype(tag)>;
-                    check_entities<Child>(element, true, origin, text);
+                    check_entities<Child>(element, true, origin, position_of);
                 });
         }
     }
@@ -106,7 +106,7 @@ int property_position(std::string_view name, int after) {
 // Appends an entity to list for each entity element of from (already checked).
 template <class Item>
 void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children,
-                   velmora::com::ScratchBstr& scratch) {
+                   velmora::com::ScratchBstr& scratch, const ConsumedText& consumed) {
     for (pugi::xml_node node : from.children(KindInfo<Item>::name.data())) {
         ComPtr<Item> entity;
         check_call(list->New(entity.out()));
@@ -126,11 +126,11 @@ void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, boo
                 if (first && holds_initial_value(element)) continue;
                 ComPtr<IField> field;
                 check_call(fields->FieldbyName(property_bstr<Item>(static_cast<std::size_t>(position)), field.out()));
-                if (field) read_value(element, field.get(), scratch);
+                if (field) read_value(element, field.get(), scratch, consumed);
             } else if (children) {
                 for_each_child_list(entity.get(), [&](auto* child_list, std::string_view child_name, auto* tag) {
                     using Child = std::remove_pointer_t<decltype(tag)>;
-                    if (child_name == name) read_entities<Child>(element, child_list, true, scratch);
+                    if (child_name == name) read_entities<Child>(element, child_list, true, scratch, consumed);
                 });
             }
         }
@@ -138,9 +138,10 @@ void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, boo
 }
 
 template <class Item>
-void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children) {
+void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children,
+                   const ConsumedText& consumed = {}) {
     velmora::com::ScratchBstr scratch;
-    read_entities<Item>(from, list, children, scratch);
+    read_entities<Item>(from, list, children, scratch, consumed);
 }
 
 }  // namespace velmora::storage

@@ -169,7 +169,7 @@ bool holds_initial_value(pugi::xml_node element) {
     return false;
 }
 
-void read_value(pugi::xml_node element, IField* field, ScratchBstr& scratch) {
+void read_value(pugi::xml_node element, IField* field, ScratchBstr& scratch, const ConsumedText& consumed) {
     std::string_view text = element.text().get();
     bool known = true;
     switch (kind_of(element, known)) {
@@ -181,7 +181,9 @@ void read_value(pugi::xml_node element, IField* field, ScratchBstr& scratch) {
                 parse_hex_units(text, units);
                 check_call(field->put_AsString(scratch.set(units)));
             } else {
-                check_call(field->put_AsString(scratch.set_utf8(text)));
+                BSTR value = scratch.set_utf8(text);
+                if (consumed) consumed(text);
+                check_call(field->put_AsString(value));
             }
             return;
         }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "components/storage/xml/kinds.h"
 #include "components/storage/xml/xml_sink.h"
@@ -25,7 +27,12 @@ std::string check_value(pugi::xml_node element, ValueKind kind);
 // Whether element (checked) holds the value a new field starts with: an empty text, 0 or
 // false. Reading skips such values.
 bool holds_initial_value(pugi::xml_node element);
+// Told of a text value's bytes once they have been copied for the data store, so that the
+// memory holding them can be given back before the store makes its own copy.
+using ConsumedText = std::function<void(std::string_view text)>;
+
 // Stores element's value into field (element was checked for the field's kind).
-void read_value(pugi::xml_node element, IField* field, velmora::com::ScratchBstr& scratch);
+void read_value(pugi::xml_node element, IField* field, velmora::com::ScratchBstr& scratch,
+                const ConsumedText& consumed = {});
 
 }  // namespace velmora::storage
