@@ -18,6 +18,7 @@
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
 #include "app/window/icons.h"
+#include "platform/com/error.h"
 #include "codegen/dlg_model_map.h"
 #include "reverse/dlg_reserve_engineer.h"
 
@@ -180,8 +181,9 @@ void TMainForm::BuildRecentFilesMenu() {
 
 void TMainForm::OpenModelFile(const QString& given) {
     const QFileInfo file(given);
-    if (!file.isFile()) return;
+    if (!file.exists()) return;
     const QString path = file.absoluteFilePath();
+    if (!file.isFile()) throw velmora::com::ComError(E_FAIL, (QString::fromUtf16(u"不是普通文件: ") + path).toStdString());
     if (!application_->HoldsOpenLock(path))
         if (const auto holder = velmora::files::model_lock_holder(path.toStdString()))
             if (!user_dialogs().ask_yes_no(this,

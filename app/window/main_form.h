@@ -22,7 +22,8 @@ public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    // The one way a model file is opened; a path with no file behind it does nothing.
+    // The one way a model file is opened; a path with nothing behind it does nothing, one
+    // with a special file behind it (a FIFO, a device, a folder) is an error.
     void OpenModelFile(const QString& path);
     void RefreshModelForm();
     void BuildRecentFilesMenu();

@@ -1,5 +1,7 @@
 // The main window and the model browser: start-up, commands by the focused kind, the file
 // commands with their questions, recent files, help and home, and a whole editing session.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
@@ -163,6 +165,13 @@ TEST_F(MainWindowTest, RecentFilesListNewestFirstAndReopeningMovesUp) {
     EXPECT_EQ(window->application()->FileName, b) << "a deleted file does nothing";
     EXPECT_EQ(recent_menu(), (QStringList{b, c, a}));
     EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    // A FIFO in its place is refused at once, without waiting for a writer.
+    ASSERT_EQ(::mkfifo(a.toLocal8Bit().constData(), 0600), 0);
+    window->mnuRecentFiles->actions().at(2)->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].contains(QString::fromUtf16(u"不是普通文件"))) << dialogs.errors[0].toStdString();
+    EXPECT_EQ(window->application()->FileName, b);
 }
 
 TEST_F(MainWindowTest, NewResetsTheSelectionAndKeepsTheRecentFiles) {
