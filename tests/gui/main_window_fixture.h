@@ -8,13 +8,13 @@
 
 #include "app/dialogs/small_helpers.h"
 #include "app/recent_files.h"
-#include "app/window/main_form.h"
+#include "shell/main_form.h"
 #include "platform/widgets/cell_editors.h"
 #include "tests/gui/gui_test.h"
 
 namespace velmora::testing {
 
-using velmora::app::TMainForm;
+using velmora::shell::TMainForm;
 using velmora::editors::TEntityForm;
 using velmora::widgets::GridRow;
 using velmora::widgets::TreeListGrid;

@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, HelpHomeGetStartedAndAbout) {
     window->actHome->trigger();
     for (const char* scheme : {"file", "https", "http"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     ASSERT_EQ(urls.opened.size(), 3);
-    EXPECT_EQ(urls.opened[0], QUrl(QString::fromLatin1(velmora::app::kDefaultHomePage)));
+    EXPECT_EQ(urls.opened[0], QUrl(QString::fromLatin1(velmora::shell::kDefaultHomePage)));
     EXPECT_EQ(urls.opened[1], QUrl::fromLocalFile(QDir(data.path()).absoluteFilePath(QStringLiteral("help/index.html"))));
     EXPECT_EQ(urls.opened[2], QUrl(QStringLiteral("https://example.org/velmora")));
 

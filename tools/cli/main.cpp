@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "components/mapengine/mapengine.h"
-#include "components/storage/storage.h"
-#include "platform/com/self_registration.h"
-#include "store/tabulon.h"
+#include "components/shipped/shipped_servers.h"
 #include "tools/cli/commands.h"
 #include "tools/cli/connection_file.h"
 
@@ -45,14 +42,7 @@ std::string program_dir() {
     return ec ? std::string(".") : self.parent_path().string();
 }
 
-void register_components() {
-    const velmora::com::ShippedServer servers[] = {
-        {"libtabulon.so", tabulon::CLSID_TabulonManager},
-        {"libvelmora-storage.so", velmora::storage::CLSID_FileManager},
-        {"libvelmora-mapengine.so", velmora::mapengine::CLSID_ModelMap},
-    };
-    velmora::com::register_shipped_servers(program_dir(), servers);
-}
+void register_components() { velmora::components::register_shipped_servers(program_dir()); }
 
 // The value after a flag among the arguments after the command and the file; empty when absent.
 std::string option(const std::vector<std::string>& args, const char* flag) {

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 #include "app/model_application.h"
-#include "app/window/start_up.h"
+#include "components/shipped/shipped_servers.h"
 #include "platform/com/loader.h"
 #include "tools/datagen/example_model.h"
 #include "tools/datagen/help_pages.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         const QString registry = scratch.filePath(QStringLiteral("registry.reg"));
         setenv("VELMORA_REGISTRY", registry.toLocal8Bit().constData(), 1);
         velmora::com::refresh_class_cache();
-        velmora::app::register_components(QCoreApplication::applicationDirPath());
+        velmora::components::register_shipped_servers(QCoreApplication::applicationDirPath().toStdString());
         {
             velmora::app::TModelApplication app;
             velmora::datagen::build_example(app, args[3]);

@@ -13,7 +13,9 @@ class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace velmora::app {
+namespace velmora::shell {
+
+using velmora::app::TModelApplication;
 
 class TModelForm : public QWidget {
     Q_OBJECT
@@ -46,4 +48,4 @@ private:
     bool building_tree_ = false;
 };
 
-}  // namespace velmora::app
+}  // namespace velmora::shell

@@ -1,4 +1,4 @@
-#include "app/window/model_browser.h"
+#include "shell/model_browser.h"
 
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -9,9 +9,11 @@
 #include "app/command_guard.h"
 #include "app/kinds/top_lists.h"
 #include "platform/com/error.h"
-#include "app/window/icons.h"
+#include "shell/icons.h"
 
-namespace velmora::app {
+namespace velmora::shell {
+
+using namespace velmora::app;
 
 using velmora::editors::TEntityForm;
 
@@ -120,4 +122,4 @@ QTreeWidgetItem* TModelForm::node_for(int list) const {
     return nullptr;
 }
 
-}  // namespace velmora::app
+}  // namespace velmora::shell

@@ -1,10 +1,10 @@
-#include "app/window/icons.h"
+#include "shell/icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace velmora::app {
+namespace velmora::shell {
 
 namespace {
 
@@ -49,4 +49,4 @@ QIcon tree_icon(int index) {
 
 QIcon application_icon() { return tile(64, QColor(0x25, 0x63, 0xeb), QStringLiteral("V")); }
 
-}  // namespace velmora::app
+}  // namespace velmora::shell

@@ -1,4 +1,4 @@
-#include "app/window/main_form.h"
+#include "shell/main_form.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -17,12 +17,14 @@
 #include "app/paths.h"
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
-#include "app/window/icons.h"
+#include "shell/icons.h"
 #include "platform/com/error.h"
 #include "codegen/dlg_model_map.h"
 #include "reverse/dlg_reserve_engineer.h"
 
-namespace velmora::app {
+namespace velmora::shell {
+
+using namespace velmora::app;
 
 namespace {
 const QString kModelFilter = QString::fromUtf16(u"Model文件 (*.vmd)");
@@ -270,4 +272,4 @@ void TMainForm::actAboutExecute() {
     user_dialogs().show_about(nullptr, QStringLiteral("Velmora 0.1 Beta"), QStringLiteral("Velmora Studio"));
 }
 
-}  // namespace velmora::app
+}  // namespace velmora::shell

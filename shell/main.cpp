@@ -7,19 +7,19 @@
 #include "app/application_events.h"
 #include "app/command_guard.h"
 #include "app/recent_files.h"
-#include "app/window/main_form.h"
-#include "app/window/start_up.h"
+#include "shell/main_form.h"
+#include "components/shipped/shipped_servers.h"
 
 int main(int argc, char** argv) {
     velmora::app::TApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QApplication::setDesktopFileName(QStringLiteral("velmora"));
-    std::unique_ptr<velmora::app::TMainForm> window;
+    std::unique_ptr<velmora::shell::TMainForm> window;
     try {
-        velmora::app::register_components(QApplication::applicationDirPath());
+        velmora::components::register_shipped_servers(QApplication::applicationDirPath().toStdString());
         velmora::app::guarded([] { velmora::app::recent_files().load(velmora::app::recent_files_path()); })();
-        window = std::make_unique<velmora::app::TMainForm>();
+        window = std::make_unique<velmora::shell::TMainForm>();
     } catch (const std::exception& error) {
         // Without the data store no command could work.
         velmora::app::ApplicationEventsException(error);

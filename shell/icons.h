@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-namespace velmora::app {
+namespace velmora::shell {
 
 // By image index: 0 new, 1 template editing, 2 reverse engineering, 3 model map, 4 open,
 // 5 save, 6 model diagram.
@@ -14,4 +14,4 @@ QIcon tree_icon(int index);
 // The program's own icon.
 QIcon application_icon();
 
-}  // namespace velmora::app
+}  // namespace velmora::shell

@@ -1,4 +1,4 @@
-#include "app/window/start_up.h"
+#include "components/shipped/shipped_servers.h"
 
 #include <array>
 
@@ -7,15 +7,15 @@
 #include "platform/com/self_registration.h"
 #include "store/tabulon.h"
 
-namespace velmora::app {
+namespace velmora::components {
 
-void register_components(const QString& program_dir) {
+void register_shipped_servers(const std::string& program_dir) {
     const std::array<velmora::com::ShippedServer, 3> servers = {{
         {"libtabulon.so", tabulon::CLSID_TabulonManager},
         {"libvelmora-storage.so", velmora::storage::CLSID_FileManager},
         {"libvelmora-mapengine.so", velmora::mapengine::CLSID_ModelMap},
     }};
-    velmora::com::register_shipped_servers(program_dir.toStdString(), servers);
+    velmora::com::register_shipped_servers(program_dir, servers);
 }
 
-}  // namespace velmora::app
+}  // namespace velmora::components

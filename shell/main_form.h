@@ -8,13 +8,16 @@
 #include <QMainWindow>
 
 #include "app/model_application.h"
-#include "app/window/model_browser.h"
+#include "shell/model_browser.h"
 
 class QAction;
 class QMenu;
 class QToolBar;
 
-namespace velmora::app {
+namespace velmora::shell {
+
+using velmora::app::Entity;
+using velmora::app::TModelApplication;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -84,4 +87,4 @@ private:
 // The home page opened when "Config.ini" names none.
 inline constexpr const char* kDefaultHomePage = "https://velmora.org/";
 
-}  // namespace velmora::app
+}  // namespace velmora::shell
