@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
   qt6-base-dev
-  python3-jinja2
+  python3 python3-jinja2
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3
   postgresql
   pgmodeler
