@@ -111,9 +111,9 @@ FormKind describe(TObjectType kind) {
 }  // namespace
 
 const FormKind& form_kind(TObjectType kind) {
-    static const std::array<FormKind, 11> table = [] {
-        std::array<FormKind, 11> t;
-        for (int k = 0; k < 11; ++k) t[static_cast<std::size_t>(k)] = describe(static_cast<TObjectType>(k));
+    static const std::array<FormKind, tabulon::kKindCount> table = [] {
+        std::array<FormKind, tabulon::kKindCount> t;
+        for (int k = 0; k < tabulon::kKindCount; ++k) t[static_cast<std::size_t>(k)] = describe(static_cast<TObjectType>(k));
         return t;
     }();
     return table.at(static_cast<std::size_t>(kind));

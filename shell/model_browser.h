@@ -42,7 +42,7 @@ public:
     velmora::widgets::HostPanel* pnlClient = nullptr;
 
 private:
-    std::array<velmora::editors::TEntityForm*, 5> forms_{};
+    std::array<velmora::editors::TEntityForm*, tabulon::kTopListCount> forms_{};
     TModelApplication* application_ = nullptr;
     // Set while the tree is rebuilt: the editor it shows takes the focus.
     bool building_tree_ = false;

@@ -3,6 +3,8 @@
 // component object service; they never link the library.
 #pragma once
 
+#include <iterator>
+
 #include "platform/com/interfaces.h"
 
 namespace tabulon {
@@ -37,20 +39,6 @@ enum TFieldType : LONG {
     ftDatetime = 4,
     ftBoolean = 5,
     ftVariant = 6,
-};
-
-enum TObjectType : LONG {
-    dot_SysForeign = 0,
-    dot_SysMapRule = 1,
-    dot_SysModel = 2,
-    dot_SysObject = 3,
-    dot_SysProperty = 4,
-    dot_SysPropertyMap = 5,
-    dot_SysPropertyType = 6,
-    dot_SysStrategy = 7,
-    dot_SysStrategyGrp = 8,
-    dot_SysTemplate = 9,
-    dot_SysTypeDef = 10,
 };
 
 enum TFilterOperation : LONG {
@@ -97,6 +85,32 @@ constexpr DISPID find_dispid(LONG position) {
 #define TABULON_CAT_(a, b) a##b
 #define TABULON_CAT(a, b) TABULON_CAT_(a, b)
 #define TABULON_CAT3(a, b, c) TABULON_CAT(TABULON_CAT(a, b), c)
+#define TABULON_STR_(x) #x
+#define TABULON_STR(x) TABULON_STR_(x)
+
+enum TObjectType : LONG {
+#define TABULON_KIND_BEGIN TABULON_CAT(dot_, TABULON_KIND) = TABULON_OBJECT_TYPE,
+#include "store/kinds/all.inc"
+};
+
+namespace tabulon {
+// How many entity kinds there are.
+inline constexpr int kKindCount = 0
+#define TABULON_KIND_BEGIN +1
+#include "store/kinds/all.inc"
+    ;
+// The kinds' names, by object type ("SysObject").
+inline constexpr const char* kKindNames[] = {
+#define TABULON_KIND_BEGIN TABULON_STR(TABULON_KIND),
+#include "store/kinds/all.inc"
+};
+// The kinds whose lists the data manager holds, in its order.
+inline constexpr TObjectType kTopLevelKinds[] = {
+#define TABULON_TOP_LIST(dispid) TABULON_CAT(dot_, TABULON_KIND),
+#include "store/kinds/all.inc"
+};
+inline constexpr int kTopListCount = static_cast<int>(std::size(kTopLevelKinds));
+}  // namespace tabulon
 
 enum TPropertyIdent : LONG {
 #define TABULON_KIND_BEGIN
@@ -300,11 +314,10 @@ protected:                                                 \
 #include "store/kinds/all.inc"
 
 struct ITabulonManager : IDispatch {
-    virtual HRESULT STDMETHODCALLTYPE get_SysMapRuleList(ISysMapRuleList** Value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_SysModelList(ISysModelList** Value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_SysStrategyGrpList(ISysStrategyGrpList** Value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_SysTemplateList(ISysTemplateList** Value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_SysTypeDefList(ISysTypeDefList** Value) = 0;
+#define TABULON_TOP_LIST(dispid)                                 \
+    virtual HRESULT STDMETHODCALLTYPE TABULON_CAT3(get_, TABULON_KIND, List)( \
+        TABULON_CAT3(I, TABULON_KIND, List) * *Value) = 0;
+#include "store/kinds/all.inc"
 
 protected:
     ~ITabulonManager() = default;

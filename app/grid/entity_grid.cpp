@@ -87,8 +87,8 @@ void EntityGrid::SaveNode(GridRow* row, IDispatch* entity, TreeListGrid& tree) c
 
 const EntityGrid& entity_grid(TObjectType kind) {
     static const auto table = [] {
-        std::array<std::unique_ptr<EntityGrid>, 11> t;
-        for (int k = 0; k < 11; ++k) t[static_cast<std::size_t>(k)] = std::make_unique<EntityGrid>(static_cast<TObjectType>(k));
+        std::array<std::unique_ptr<EntityGrid>, tabulon::kKindCount> t;
+        for (int k = 0; k < tabulon::kKindCount; ++k) t[static_cast<std::size_t>(k)] = std::make_unique<EntityGrid>(static_cast<TObjectType>(k));
         return t;
     }();
     return *table.at(static_cast<std::size_t>(kind));

@@ -120,9 +120,9 @@ std::vector<GridColumnDef> columns_of(TObjectType kind) {
 }  // namespace
 
 const std::vector<GridColumnDef>& grid_columns(TObjectType kind) {
-    static const std::array<std::vector<GridColumnDef>, 11> table = [] {
-        std::array<std::vector<GridColumnDef>, 11> t;
-        for (int k = 0; k < 11; ++k) t[static_cast<std::size_t>(k)] = columns_of(static_cast<TObjectType>(k));
+    static const std::array<std::vector<GridColumnDef>, tabulon::kKindCount> table = [] {
+        std::array<std::vector<GridColumnDef>, tabulon::kKindCount> t;
+        for (int k = 0; k < tabulon::kKindCount; ++k) t[static_cast<std::size_t>(k)] = columns_of(static_cast<TObjectType>(k));
         return t;
     }();
     return table.at(static_cast<std::size_t>(kind));

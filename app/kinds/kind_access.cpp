@@ -212,12 +212,10 @@ private:
     ;
 #include "store/kinds/all.inc"
 
-#define TABULON_STR_(x) #x
-#define TABULON_STR(x) TABULON_STR_(x)
 
-const std::array<const KindAccess*, 11>& kinds_table() {
-    static const std::array<const KindAccess*, 11> table = [] {
-        std::array<const KindAccess*, 11> t{};
+const std::array<const KindAccess*, tabulon::kKindCount>& kinds_table() {
+    static const std::array<const KindAccess*, tabulon::kKindCount> table = [] {
+        std::array<const KindAccess*, tabulon::kKindCount> t{};
 #define TABULON_KIND_BEGIN                                                   \
     {                                                                        \
         using Item = TABULON_CAT(I, TABULON_KIND);                           \

@@ -1,4 +1,4 @@
-// TTabulonManager: the root of the meta-model, holding the five top-level entity lists
+// TTabulonManager: the root of the meta-model, holding the top-level entity lists (the kinds that say TABULON_TOP_LIST)
 // for its whole life.
 #pragma once
 
@@ -13,11 +13,12 @@ class TTabulonManager final : public TBaseAutoObject<TTabulonManager, ITabulonMa
 public:
     void construct() override;
 
-    HRESULT STDMETHODCALLTYPE get_SysMapRuleList(ISysMapRuleList** Value) override;
-    HRESULT STDMETHODCALLTYPE get_SysModelList(ISysModelList** Value) override;
-    HRESULT STDMETHODCALLTYPE get_SysStrategyGrpList(ISysStrategyGrpList** Value) override;
-    HRESULT STDMETHODCALLTYPE get_SysTemplateList(ISysTemplateList** Value) override;
-    HRESULT STDMETHODCALLTYPE get_SysTypeDefList(ISysTypeDefList** Value) override;
+#define TABULON_TOP_LIST(dispid)                                                              \
+    HRESULT STDMETHODCALLTYPE TABULON_CAT3(get_, TABULON_KIND, List)(TABULON_CAT3(I, TABULON_KIND, List) * *Value) \
+        override {                                                                            \
+        return give(TABULON_CAT(TABULON_KIND, List_), Value);                                  \
+    }
+#include "store/kinds/all.inc"
 
     static std::span<const velmora::com::dispatch::Member> members();
 
@@ -27,11 +28,8 @@ private:
         return guarded(Value, [&] { *Value = velmora::com::ComPtr<List>(list).detach(); });
     }
 
-    velmora::com::ComPtr<ISysMapRuleList> map_rules_;
-    velmora::com::ComPtr<ISysModelList> models_;
-    velmora::com::ComPtr<ISysStrategyGrpList> strategy_groups_;
-    velmora::com::ComPtr<ISysTemplateList> templates_;
-    velmora::com::ComPtr<ISysTypeDefList> type_defs_;
+#define TABULON_TOP_LIST(dispid) velmora::com::ComPtr<TABULON_CAT3(I, TABULON_KIND, List)> TABULON_CAT(TABULON_KIND, List_);
+#include "store/kinds/all.inc"
 };
 
 }  // namespace tabulon

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 
 #include "codegen/generation_run.h"
 #include "reverse/db_access.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
+#include "store/kind_walk.h"
 #include "store/list_items.h"
 #include "tools/cli/model_file.h"
 
@@ -66,29 +68,19 @@ ComPtr<ISysModel> find_model(ITabulonManager* manager, const std::u16string& wan
     return find_named(models.get(), &ISysModel::get_SysModelName, &ISysModel::get_SysModelID, wanted);
 }
 
-// Entities of each kind below a list, counted into counts by object type.
+// Entities of each kind below a list and its entities' child lists, counted by object type.
 struct Counts {
-    long of[11] = {};
+    long of[tabulon::kKindCount] = {};
 };
 
-template <class List, class Item>
-void count_list(List* list, Counts& counts, const std::function<void(Item*)>& below = {}) {
+template <class Item>
+void count_list(typename tabulon::KindOf<Item>::List* list, Counts& counts) {
     tabulon::for_each_item<Item>(list, [&](Item* item) {
-        LONG type = 0;
-        check(item->get_ObjectType(&type));
-        ++counts.of[type];
-        if (below) below(item);
+        ++counts.of[tabulon::KindOf<Item>::type];
+        tabulon::for_each_child_list(item, check, [&](auto* children, auto* tag) {
+            count_list<std::remove_pointer_t<decltype(tag)>>(children, counts);
+        });
     });
-}
-
-template <class Parent, class ChildList, class Child>
-std::function<void(Parent*)> children(HRESULT (STDMETHODCALLTYPE Parent::*get)(ChildList**), Counts& counts,
-                                      const std::function<void(Child*)>& below = {}) {
-    return [get, &counts, below](Parent* parent) {
-        ComPtr<ChildList> list;
-        check((parent->*get)(list.out()));
-        count_list<ChildList, Child>(list.get(), counts, below);
-    };
 }
 
 }  // namespace
@@ -132,36 +124,10 @@ int import_schema(const std::string& model_file, const std::string& model_name, 
 int check_model(const std::string& model) {
     const auto manager = open_model(model);
     Counts counts;
-    ComPtr<ISysModelList> models;
-    check(manager->get_SysModelList(models.out()));
-    const auto objects = children<ISysObject, ISysPropertyList, ISysProperty>(&ISysObject::get_SysPropertyList, counts);
-    count_list<ISysModelList, ISysModel>(models.get(), counts, [&](ISysModel* m) {
-        children<ISysModel, ISysObjectList, ISysObject>(&ISysModel::get_SysObjectList, counts, objects)(m);
-        children<ISysModel, ISysForeignList, ISysForeign>(&ISysModel::get_SysForeignList, counts)(m);
+    tabulon::for_each_top_list(manager.get(), check, [&](auto* list, auto* tag) {
+        count_list<std::remove_pointer_t<decltype(tag)>>(list, counts);
     });
-    ComPtr<ISysMapRuleList> rules;
-    check(manager->get_SysMapRuleList(rules.out()));
-    const auto maps =
-        children<ISysPropertyMap, ISysPropertyTypeList, ISysPropertyType>(&ISysPropertyMap::get_SysPropertyTypeList, counts);
-    count_list<ISysMapRuleList, ISysMapRule>(
-        rules.get(), counts,
-        children<ISysMapRule, ISysPropertyMapList, ISysPropertyMap>(&ISysMapRule::get_SysPropertyMapList, counts, maps));
-    ComPtr<ISysStrategyGrpList> groups;
-    check(manager->get_SysStrategyGrpList(groups.out()));
-    count_list<ISysStrategyGrpList, ISysStrategyGrp>(
-        groups.get(), counts,
-        children<ISysStrategyGrp, ISysStrategyList, ISysStrategy>(&ISysStrategyGrp::get_SysStrategyList, counts));
-    ComPtr<ISysTemplateList> templates;
-    check(manager->get_SysTemplateList(templates.out()));
-    count_list<ISysTemplateList, ISysTemplate>(templates.get(), counts);
-    ComPtr<ISysTypeDefList> typedefs;
-    check(manager->get_SysTypeDefList(typedefs.out()));
-    count_list<ISysTypeDefList, ISysTypeDef>(typedefs.get(), counts);
-
-    static const char* const kNames[11] = {"SysForeign",  "SysMapRule",      "SysModel",    "SysObject",
-                                           "SysProperty", "SysPropertyMap",  "SysPropertyType", "SysStrategy",
-                                           "SysStrategyGrp", "SysTemplate",  "SysTypeDef"};
-    for (int k = 0; k < 11; ++k) std::printf("%s %ld\n", kNames[k], counts.of[k]);
+    for (int k = 0; k < tabulon::kKindCount; ++k) std::printf("%s %ld\n", tabulon::kKindNames[k], counts.of[k]);
     return 0;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
 
 #include "platform/com/comptr.h"
 #include "platform/com/method_guard.h"
+#include "store/kind_walk.h"
 #include "store/tabulon.h"
 
 namespace velmora::storage {
@@ -35,28 +37,19 @@ struct KindInfo;
     ;                    \
     }                    \
     ;
-#define TABULON_STR_(x) #x
-#define TABULON_STR(x) TABULON_STR_(x)
 #include "store/kinds/all.inc"
 
 // Calls visit(child list, element name, null pointer of the child Item type) for each child
 // list of the entity, in description order.
-
-#define TABULON_KIND_BEGIN                                                                  \
-    template <class Visit>                                                                  \
-    void for_each_child_list(TABULON_CAT(I, TABULON_KIND) * entity, Visit&& visit) {        \
-        (void)entity;                                                                       \
-        (void)visit;
-#define TABULON_PROPERTY(pos, name, type, caption, size)
-#define TABULON_PARENT(parent)
-#define TABULON_CHILD(child, dispid)                                                        \
-    {                                                                                       \
-        velmora::com::ComPtr<TABULON_CAT3(I, child, List)> list;                            \
-        velmora::com::server::check_call(entity->TABULON_CAT3(get_, child, List)(list.out())); \
-        visit(list.get(), std::string_view(TABULON_STR(child) "List"), static_cast<TABULON_CAT(I, child)*>(nullptr)); \
-    }
-#define TABULON_KIND_END }
-#include "store/kinds/all.inc"
+template <class Entity, class Visit>
+void for_each_child_list(Entity* entity, Visit&& visit) {
+    tabulon::for_each_child_list(
+        entity, [](HRESULT hr) { velmora::com::server::check_call(hr); },
+        [&](auto* list, auto* tag) {
+            using Child = std::remove_pointer_t<decltype(tag)>;
+            visit(list, tabulon::KindOf<Child>::list_name, tag);
+        });
+}
 
 // When name is one of the kind's child lists (the first argument only selects the kind),
 // calls visit with a null pointer of the child kind's Item type and returns true.

@@ -1,4 +1,4 @@
-// The data manager's five lists, in model-file order, with their element names.
+// The data manager's top-level lists, in model-file order, with their element names.
 #pragma once
 
 #include <stdexcept>
@@ -17,14 +17,13 @@ struct TopList {
 };
 
 inline constexpr auto kTopLists = std::tuple{
-    TopList<ISysMapRule>{&ITabulonManager::get_SysMapRuleList, "SysMapRuleList"},
-    TopList<ISysModel>{&ITabulonManager::get_SysModelList, "SysModelList"},
-    TopList<ISysStrategyGrp>{&ITabulonManager::get_SysStrategyGrpList, "SysStrategyGrpList"},
-    TopList<ISysTemplate>{&ITabulonManager::get_SysTemplateList, "SysTemplateList"},
-    TopList<ISysTypeDef>{&ITabulonManager::get_SysTypeDefList, "SysTypeDefList"},
+#define TABULON_TOP_LIST(dispid)                                                                     \
+    TopList<TABULON_CAT(I, TABULON_KIND)>{&ITabulonManager::TABULON_CAT3(get_, TABULON_KIND, List), \
+                                          TABULON_STR(TABULON_CAT(TABULON_KIND, List))},
+#include "store/kinds/all.inc"
 };
 
-// Calls f(top) for each of the five lists; Item is typename decltype(top)::ItemType.
+// Calls f(top) for each of the lists; Item is typename decltype(top)::ItemType.
 template <class F>
 void for_each_top_list(F&& f) {
     std::apply([&](const auto&... list) { (f(list), ...); }, kTopLists);
