@@ -52,6 +52,42 @@ std::u16string plain_escaped(std::u16string_view name, const TemplateMarkers& m)
     return out;
 }
 
+std::u16string_view first_word(std::u16string_view s) {
+    auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    std::size_t n = 0;
+    while (n < s.size() && !space(s[n])) ++n;
+    return s.substr(0, n);
+}
+
+// Where the statement that ends a raw block starts (the end of the text when there is none).
+std::size_t find_endraw(std::u16string_view text, std::size_t from, const TemplateMarkers& m) {
+    for (std::size_t i = text.find(m.statement_start, from); i != std::u16string_view::npos;
+         i = text.find(m.statement_start, i + 1)) {
+        std::size_t content = i + m.statement_start.size();
+        if (content < text.size() && text[content] == u'-') ++content;
+        const std::size_t close = text.find(m.statement_end, content);
+        if (close == std::u16string_view::npos) break;
+        std::u16string_view body = text.substr(content, close - content);
+        if (!body.empty() && body.back() == u'-') body.remove_suffix(1);
+        if (first_word(body) == u"endraw") return i;
+    }
+    return text.size();
+}
+
+std::u16string replace_placeholder(std::u16string_view text, std::u16string_view name) {
+    std::u16string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (starts(text, i, kPlaceholder)) {
+            out += name;
+            i += kPlaceholder.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::u16string substitute_object_name(std::u16string_view text, std::u16string_view name, const TemplateMarkers& m) {
@@ -83,17 +119,32 @@ std::u16string substitute_object_name(std::u16string_view text, std::u16string_v
         }
         const std::u16string& open = statement ? m.statement_start : m.expression_start;
         const std::u16string& close = statement ? m.statement_end : m.expression_end;
-        out += open;
-        i += open.size();
-        while (i < text.size() && !starts(text, i, close)) {
+        std::size_t content = i + open.size();
+        if (content < text.size() && text[content] == u'-') ++content;
+        // A statement comment ("{%# ... %}") ends at the first end marker, quotes or not.
+        if (statement && content < text.size() && text[content] == u'#') {
+            const std::size_t end = text.find(close, content);
+            const std::size_t stop = end == std::u16string_view::npos ? text.size() : end + close.size();
+            out += text.substr(i, stop - i);
+            i = stop;
+            continue;
+        }
+        out += text.substr(i, content - i);
+        i = content;
+        const std::size_t body_start = i;
+        // The tag ends at the first end marker outside quotes and brackets.
+        int depth = 0;
+        while (i < text.size() && !(depth == 0 && starts(text, i, close))) {
+            if (starts(text, i, kPlaceholder)) {
+                out += name;
+                i += kPlaceholder.size();
+                continue;
+            }
             const char16_t c = text[i];
+            if (c == u'(' || c == u'[') ++depth;
+            if ((c == u')' || c == u']') && depth > 0) --depth;
             if (c != u'"' && c != u'\'') {
-                if (starts(text, i, kPlaceholder)) {
-                    out += name;
-                    i += kPlaceholder.size();
-                } else {
-                    out += text[i++];
-                }
+                out += text[i++];
                 continue;
             }
             out += text[i++];
@@ -107,6 +158,16 @@ std::u16string substitute_object_name(std::u16string_view text, std::u16string_v
                 out += text[i++];
             }
             if (i < text.size()) out += text[i++];
+        }
+        // A raw block's text goes to the output unprocessed: the name goes in as it is.
+        if (statement && first_word(text.substr(body_start, i - body_start)) == u"raw") {
+            if (i < text.size()) {
+                out += close;
+                i += close.size();
+            }
+            const std::size_t end = find_endraw(text, i, m);
+            out += replace_placeholder(text.substr(i, end - i), name);
+            i = end;
         }
     }
     return out;

@@ -299,7 +299,8 @@ void TEntityForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     UpdatePath();
     GridRow* row = lstView->focused_row();
-    if (ModelApplication && row) {
+    // A form uncovered only on its way out (its list let go) records nothing.
+    if (ModelApplication && is_bound() && row) {
         const Entity& entity = row->object();
         ModelApplication->SetCurrent(entity, access_.object_type_of(entity.get()), access_.identifier_of(entity.get()));
     }

@@ -72,9 +72,6 @@ std::optional<std::u16string> prepare_sqlite(std::u16string& connection_string) 
     return {};
 }
 
-bool is_sqlite(const std::u16string& connection_string) {
-    return contains_ignoring_case(velmora::odbc::connection_value(connection_string, u"Driver"), u"sqlite");
-}
 
 }  // namespace
 
@@ -101,7 +98,8 @@ bool TDBAccess::Connect() {
 
 bool TDBAccess::ProbeDatabase() {
     // The SQLite driver opens any file; reading its catalog tells a database from the rest.
-    if (!is_sqlite(ConnectionString)) return true;
+    // Asked of the connection, so that a data source (DSN) of SQLite is probed too.
+    if (conn_.dbms_name() != u"SQLite") return true;
     if (!OpenQuery(u"select count(*) from sqlite_master")) return false;
     qry_.reset();
     return true;

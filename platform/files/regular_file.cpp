@@ -28,6 +28,8 @@ Descriptor open_checked(const std::string& path, bool missing_ok, Access access,
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw system_error("Cannot read", path, errno);
     if (!S_ISREG(st.st_mode)) throw not_regular(path);
+    // Opened without blocking only so that a FIFO could not hold the open; reads block as usual.
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (access == Access::OwnerOnly && (st.st_mode & 077) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -44,7 +46,7 @@ std::size_t read_into(int fd, char* to, std::size_t size, const std::string& pat
         const ssize_t n = ::read(fd, to + used, size - used);
         if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
+            if (errno == EINTR) continue;
             throw system_error("Cannot read", path, errno);
         }
         used += static_cast<std::size_t>(n);

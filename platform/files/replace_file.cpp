@@ -21,16 +21,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file a save writes: the target of a link at path, else path itself.
+// The file a save writes: at the end of the links from path (a link whose target does not
+// exist yet gets that target made), else path itself.
 fs::path save_target(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-    fs::path target = fs::weakly_canonical(path, ec);
-    if (ec) throw FileError("Cannot follow the link " + path + ": " + ec.message(), ec.value());
-    return target;
+    fs::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
+        const fs::path next = fs::read_symlink(target, ec);
+        if (ec) throw FileError("Cannot follow the link " + target.string() + ": " + ec.message(), ec.value());
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    throw system_error("Cannot follow the links of", path, ELOOP);
 }
 
-std::string temp_prefix(const fs::path& target) { return "." + target.filename().string() + ".saving-"; }
+// The start of the temporary files' names of a target: the same for every save, so that a
+// later save finds what a killed one left, and short enough for any name to fit beside it.
+std::string temp_prefix(const fs::path& target) {
+    std::string name = target.filename().string();
+    if (name.size() > 64) {
+        std::size_t cut = 64;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return "." + name + ".saving-";
+}
 
 // Waits for the folder's save lock; the descriptor holds it until it is closed.
 Descriptor lock_folder(const fs::path& folder, const std::string& path) {

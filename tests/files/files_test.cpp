@@ -100,6 +100,16 @@ TEST_F(FilesTest, ASaveReplacesTheWholeFileAndKeepsItsModeAndLink) {
     EXPECT_FALSE(fs::is_symlink(real));
     EXPECT_FALSE(fs::exists(dir_ / ".real.vmd.saving-123.tmp"));
 
+    // A link to a file not there yet gets it made; a name as long as names go fits beside.
+    fs::create_symlink("later.vmd", dir_ / "ahead.vmd");
+    velmora::files::replace_file((dir_ / "ahead.vmd").string(), "made");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "ahead.vmd"));
+    EXPECT_EQ(slurp(dir_ / "later.vmd"), "made");
+    const fs::path long_name = dir_ / (std::string(240, 'n') + ".vmd");
+    velmora::files::replace_file(long_name.string(), "long");
+    EXPECT_EQ(slurp(long_name), "long");
+    fs::remove(long_name);
+
     {
         const FileSizeLimit full_disk;
         EXPECT_THROW(velmora::files::replace_file(real.string(), std::string(4096, 'x')), FileError);
@@ -108,7 +118,7 @@ TEST_F(FilesTest, ASaveReplacesTheWholeFileAndKeepsItsModeAndLink) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"link.vmd", "real.vmd", "real.vmd.tmp", "victim"}))
+    EXPECT_EQ(names, (std::vector<std::string>{"ahead.vmd", "later.vmd", "link.vmd", "real.vmd", "real.vmd.tmp", "victim"}))
         << "no temporary file is left";
 }
 

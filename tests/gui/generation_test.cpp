@@ -142,6 +142,9 @@ TEST(ObjectNameTest, TheNameIsEscapedForWhereItStands) {
         {u"name: [*]!", u"a{{b}}", u"name: a{{ \"{{\" }}b}}!"},
         {u"[*]", u"x{%y{#z", u"x{{ \"{%\" }}y{{ \"{#\" }}z"},
         {u"{# [*] #}[*]", u"n", u"{# [*] #}n"},
+        // A statement comment reads no quotes; a raw block takes the name as it is.
+        {u"{%# don't %}[*]{{ '[*]' }}", u"a'{{", u"{%# don't %}a'{{ \"{{\" }}{{ 'a\\'{{' }}"},
+        {u"{% raw %}[*] {{ x }}{% endraw %}[*]", u"{{q", u"{% raw %}{{q {{ x }}{% endraw %}{{ \"{{\" }}q"},
     };
     for (const auto& [text, name, expected] : cases)
         EXPECT_EQ(velmora::codegen::substitute_object_name(text, name, markers), expected);

@@ -205,6 +205,15 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
         {"{{ ('a\\n' * 1000) | indent(1000) }}", "the output would grow beyond 4096 bytes"},
         {"{{ ('x' * 1000) | replace('x', 'y' * 100) }}", "the output would grow beyond 4096 bytes"},
         {"{{ [1, 2, 3, 4, 5, 6, 7, 8, 9, 10] | join('x' * 1000) }}", "the output would grow beyond 4096 bytes"},
+        // A list that shares its items many times over is measured, not written, first.
+        {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
+         "{{ a }}", "the output would grow beyond 4096 bytes"},
+        {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
+         "{{ a | join }}", "the output would grow beyond 4096 bytes"},
+        {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
+         "{{ a | upper }}", "the output would grow beyond 4096 bytes"},
+        {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
+         "{{ 'b' ~ a }}", "the output would grow beyond 4096 bytes"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
@@ -224,6 +233,8 @@ TEST(TemplateLimitsTest, GrowingFiltersFailBeforeTheyAllocate) {
     const char* templates[] = {
         "{{ ('a\\n' * 10000000) | indent(1000) }}",
         "{{ ('x' * 1000000) | replace('x', 'y' * 100000) }}",
+        "{% set a = ['x' * 1000] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
+        "{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{{ a }}",
     };
     for (const char* text : templates) {
         SCOPED_TRACE(text);

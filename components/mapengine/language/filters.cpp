@@ -89,8 +89,10 @@ Value join(const Value& input, Args args, Position at, GrowthBudget& budget) {
     const std::string sep = args.empty() ? std::string() : text_of(args[0]);
     const ValueList& items = list_of(input, "join", at);
     std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
-    for (const Value& v : items)
-        if (v.is(Value::Type::Text)) size += v.as_text().size();
+    for (const Value& v : items) {
+        if (size > (std::uint64_t(1) << 62)) break;
+        size += v.written_size(std::uint64_t(1) << 62);
+    }
     budget.charge_growth(size, at);
     std::string out;
     bool first_item = true;

@@ -83,6 +83,11 @@ private:
         if (bytes > limits_.max_output) throw too_large(at);
         charge(at, bytes);
     }
+    // A list becomes text only within the limits: its items may share other lists many
+    // times over, so the text can be far larger than the list.
+    void charge_text_of(const Value& v, Position at) {
+        if (v.is(Value::Type::List)) charge_growth(v.written_size(limits_.max_output), at);
+    }
 
     // Work that a single step does in proportion to the size of what it scans or builds.
     void charge(Position at, std::uint64_t units) {
@@ -171,9 +176,14 @@ private:
         if (e.kind == ExprKind::Filter && e.filter->append) {
             const Value input = eval(*e.operands[0]);
             if (input.is(Value::Type::Text)) return e.filter->append(out_, input.as_text());
-            return e.filter->apply(input, {}, e.at, *this).write_to(out_);
+            charge_text_of(input, e.at);
+            const Value result = e.filter->apply(input, {}, e.at, *this);
+            charge_text_of(result, e.at);
+            return result.write_to(out_);
         }
-        eval(e).write_to(out_);
+        const Value value = eval(e);
+        charge_text_of(value, e.at);
+        value.write_to(out_);
     }
 
     // Renders a region's body once per subject of items, the subject in scope.
@@ -318,7 +328,11 @@ private:
                 const Value input = eval(*e.operands[0], e.filter->takes_undefined);
                 Value args[kMaxFilterArgs];
                 const std::size_t n = e.operands.size() - 1;
-                for (std::size_t i = 0; i < n; ++i) args[i] = eval(*e.operands[i + 1]);
+                for (std::size_t i = 0; i < n; ++i) {
+                    args[i] = eval(*e.operands[i + 1]);
+                    charge_text_of(args[i], e.at);
+                }
+                charge_text_of(input, e.at);
                 charge(e.at, size_of(input));
                 Value result = e.filter->apply(input, std::span<const Value>(args, n), e.at, *this);
                 charge(e.at, size_of(result));
@@ -411,6 +425,7 @@ private:
         if (args.size() != 1) throw TemplateError(at, "comment() takes one argument");
         const std::string_view start = env_.comment_start(), end = env_.comment_end();
         if (start.empty()) return Value::text({});
+        charge_text_of(args[0], at);
         std::string text(start);
         text += ' ';
         args[0].write_to(text);
@@ -492,7 +507,7 @@ private:
                 return Value::boolean(found != (e.op == BinaryOp::NotIn));
             }
             case BinaryOp::Concat: {
-                charge(e.at, size_of(a) + size_of(b));
+                charge_growth(a.written_size(limits_.max_output) + b.written_size(limits_.max_output), e.at);
                 std::string s = a.to_text();
                 b.write_to(s);
                 return Value::text(std::move(s));

@@ -115,6 +115,33 @@ void Value::write_to(std::string& out) const {
     }
 }
 
+std::uint64_t Value::written_size(std::uint64_t cap) const {
+    switch (type()) {
+        case Type::Text: return as_text().size();
+        case Type::Int: {
+            const std::int64_t v = as_int();
+            std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            std::uint64_t digits = v < 0 ? 2 : 1;
+            while (u >= 10) {
+                u /= 10;
+                ++digits;
+            }
+            return digits;
+        }
+        case Type::Bool: return as_bool() ? 4 : 5;
+        case Type::Subject: return as_subject()->name().size();
+        case Type::List: {
+            std::uint64_t size = 2;
+            for (const Value& v : as_list()) {
+                if (size > cap) break;
+                size += v.written_size(cap - size) + 2;
+            }
+            return size;
+        }
+        default: return 0;
+    }
+}
+
 std::string Value::to_text() const {
     if (type() == Type::Text) return std::string(as_text());
     std::string s;

@@ -74,6 +74,9 @@ public:
     // What writing the value writes: texts as they are, integers in decimal, true / false,
     // nothing for none, a subject's name.
     void write_to(std::string& out) const;
+    // How many bytes write_to would append; counting stops once it passes cap, so a list that
+    // shares its items many times over is measured without being written.
+    std::uint64_t written_size(std::uint64_t cap) const;
     std::string to_text() const;
     // "text", "integer", ... for messages.
     std::string_view type_name() const;
