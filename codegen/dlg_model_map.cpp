@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "app/command_guard.h"
-#include "app/dialogs/small_helpers.h"
+#include "app/dialogs/select_directory.h"
 #include "codegen/generation_run.h"
 
 namespace velmora::codegen {

@@ -47,7 +47,7 @@ ComPtr<Item> find(List* list, HRESULT (STDMETHODCALLTYPE List::*find_by)(BSTR, I
 class Run {
 public:
     Run(ITabulonManager* manager, const std::u16string& folder, const LogLine& log)
-        : manager_(manager), folder_(trimmed(folder)), log_(log), writer_(opened(folder_)) {
+        : folder_(trimmed(folder)), log_(log), writer_(opened(folder_)) {
         check(CoCreateInstance(velmora::mapengine::CLSID_ModelMap, nullptr, CLSCTX_INPROC_SERVER,
                                velmora::com::iid_of<IModelMap>, engine_.out_void()));
         check(manager->get_SysTemplateList(templates_.out()));
@@ -149,7 +149,6 @@ private:
         log_(std::u16string(kLogFile) + velmora::com::from_utf8(written.string()));
     }
 
-    ITabulonManager* manager_;
     std::u16string folder_;
     const LogLine& log_;
     ComPtr<IModelMap> engine_;

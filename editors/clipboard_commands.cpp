@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/com_text.h"
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "editors/entity_form.h"
 #include "platform/com/loader.h"
 

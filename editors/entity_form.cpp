@@ -17,7 +17,7 @@
 
 #include "app/command_guard.h"
 #include "app/form_command.h"
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "app/paths.h"
 #include "app/user_dialogs.h"
 #include "editors/pane_columns.h"

@@ -20,7 +20,7 @@
 #include "shell/icons.h"
 #include "platform/com/error.h"
 #include "codegen/dlg_model_map.h"
-#include "reverse/dlg_reserve_engineer.h"
+#include "reverse/reverse_engineer_dialog.h"
 
 namespace velmora::shell {
 

@@ -6,7 +6,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
+#include "app/dialogs/select_directory.h"
 #include "app/recent_files.h"
 #include "tests/gui/gui_test.h"
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "editors/entity_form.h"
 #include "tests/gui/gui_test.h"
 

@@ -19,7 +19,7 @@
 
 #include "app/command_guard.h"
 #include "app/dialogs/dlg_text_edit.h"
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "platform/com/variant.h"
 #include "platform/widgets/cell_editors.h"
 #include "tests/gui/entity_form_fixture.h"

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "app/com_text.h"
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "codegen/dlg_model_map.h"
 #include "codegen/generation_run.h"
 #include "codegen/object_name.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "app/recent_files.h"
 #include "shell/main_form.h"
 #include "platform/widgets/cell_editors.h"

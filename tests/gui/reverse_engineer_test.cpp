@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/widgets/connection_string_editor.h"
-#include "reverse/dlg_reserve_engineer.h"
+#include "reverse/reverse_engineer_dialog.h"
 #include "tests/gui/gui_test.h"
 #include "tests/reverse/test_databases.h"
 

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/dialogs/small_helpers.h"
+#include "app/identifiers.h"
 #include "platform/com/error.h"
 
 namespace velmora::datagen {

@@ -1,4 +1,4 @@
-#include "reverse/dlg_reserve_engineer.h"
+#include "reverse/reverse_engineer_dialog.h"
 
 #include <QGroupBox>
 #include <QPushButton>

@@ -1,11 +1,9 @@
-#include "app/dialogs/small_helpers.h"
+#include "app/dialogs/select_directory.h"
 
 #include <QFileDialog>
-#include <QUuid>
+#include <QDir>
 
 namespace velmora::app {
-
-QString NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().left(38); }
 
 bool SelectDirectory(const QString& caption, const QString& root, QString& folder, QWidget* parent) {
     folder.clear();

@@ -1,4 +1,4 @@
-// Small helpers shared by the forms: new identifiers and the folder chooser.
+// The folder chooser.
 #pragma once
 
 #include <QString>
@@ -6,9 +6,6 @@
 class QWidget;
 
 namespace velmora::app {
-
-// A new GUID in its 38-character braced upper-case text form.
-QString NewGuidText();
 
 // The folder browser: true with the chosen folder, or false (folder empty) on cancel.
 // A non-empty root limits the browser to that folder's subtree.
