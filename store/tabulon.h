@@ -112,6 +112,15 @@ inline constexpr TObjectType kTopLevelKinds[] = {
 inline constexpr int kTopListCount = static_cast<int>(std::size(kTopLevelKinds));
 }  // namespace tabulon
 
+namespace tabulon::position {
+// Each property's position in its kind's property table, named by kind and property
+// ("position::SysObjectObjectName"), so that code names properties without strings.
+enum : std::size_t {
+#define TABULON_PROPERTY(pos, name, type, caption, size) TABULON_CAT(TABULON_KIND, name) = pos,
+#include "store/kinds/all.inc"
+};
+}  // namespace tabulon::position
+
 enum TPropertyIdent : LONG {
 #define TABULON_KIND_BEGIN
 #define TABULON_KIND_END

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <deque>
+#include <stdexcept>
+#include <string>
 
 #include <QApplication>
 #include <QStringList>
@@ -80,13 +82,16 @@ protected:
     static void SetUpTestSuite() { register_libraries({TABULON_LIBRARY, STORAGE_LIBRARY}); }
 
     // A property of an entity by name.
-    static QVariant get(const Entity& e, TObjectType kind, const char* property) {
+    // A property by name; a name the kind does not have is an error, never a wild index.
+    static const velmora::app::PropertyAccess& property(TObjectType kind, const char* name) {
         const auto& k = kind_access(kind);
-        return k.properties()[static_cast<std::size_t>(k.property_index(QString::fromLatin1(property)))].read(e.get());
+        const int i = k.property_index(QString::fromLatin1(name));
+        if (i < 0) throw std::invalid_argument(std::string("no property ") + name + " in " + k.name().toStdString());
+        return k.properties()[static_cast<std::size_t>(i)];
     }
-    static void set(const Entity& e, TObjectType kind, const char* property, const QVariant& value) {
-        const auto& k = kind_access(kind);
-        k.properties()[static_cast<std::size_t>(k.property_index(QString::fromLatin1(property)))].write(e.get(), value);
+    static QVariant get(const Entity& e, TObjectType kind, const char* name) { return property(kind, name).read(e.get()); }
+    static void set(const Entity& e, TObjectType kind, const char* name, const QVariant& value) {
+        property(kind, name).write(e.get(), value);
     }
     // A new entity at the end of the list with identifier id and the given name property.
     static Entity add(const EntityList& list, TObjectType kind, const QString& id, const char* name_property = nullptr,

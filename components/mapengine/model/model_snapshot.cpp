@@ -49,34 +49,28 @@ ListPtr where(const ValueList& items, bool (*keep)(View&)) {
     return out;
 }
 
-// Positions in the kinds' property tables of the values the views use themselves.
-template <class Item>
-std::size_t at(std::string_view name) {
-    return static_cast<std::size_t>(property_position<Item>(name));
-}
-
 }  // namespace
 
-std::string_view PropertyView::name() { return text(at<ISysProperty>("PropertyName")); }
+std::string_view PropertyView::name() { return text(tabulon::position::SysPropertyPropertyName); }
 
 bool PropertyView::mapped_type(std::string_view map_name, Value& out) {
-    return snapshot_.mapped_type(value(at<ISysProperty>("PropertyType")).as_int(), map_name, out);
+    return snapshot_.mapped_type(value(tabulon::position::SysPropertyPropertyType).as_int(), map_name, out);
 }
 
 bool PropertyView::relation(std::string_view name, Value& out) {
     if (name == "object") out = owner_ ? Value::subject(owner_) : Value();
-    else if (name == "type") out = snapshot_.first_map_type(value(at<ISysProperty>("PropertyType")).as_int());
+    else if (name == "type") out = snapshot_.first_map_type(value(tabulon::position::SysPropertyPropertyType).as_int());
     else return false;
     return true;
 }
 
-std::string_view ObjectView::name() { return text(at<ISysObject>("ObjectName")); }
+std::string_view ObjectView::name() { return text(tabulon::position::SysObjectObjectName); }
 
 bool ObjectView::relation(std::string_view name, Value& out) {
     if (name == "properties" || name == "primary") {
         if (!properties_) properties_ = read_list<PropertyView>(entity(), &ISysObject::get_SysPropertyList, snapshot_, this);
         if (name == "primary" && !primary_)
-            primary_ = where<PropertyView>(*properties_, [](PropertyView& p) { return p.value(at<ISysProperty>("IsPrimary")).truthy(); });
+            primary_ = where<PropertyView>(*properties_, [](PropertyView& p) { return p.value(tabulon::position::SysPropertyIsPrimary).truthy(); });
         out = Value::list(name == "primary" ? primary_ : properties_);
     } else if (name == "foreigns") {
         if (!foreigns_) foreigns_ = snapshot_.foreigns_naming(this->name(), false);
@@ -90,18 +84,18 @@ bool ObjectView::relation(std::string_view name, Value& out) {
     return true;
 }
 
-std::string_view ForeignView::name() { return text(at<ISysForeign>("ForeignKey")); }
+std::string_view ForeignView::name() { return text(tabulon::position::SysForeignForeignKey); }
 
 bool ForeignView::relation(std::string_view name, Value& out) {
     std::string_view object;
-    if (name == "foreign_object") object = text(at<ISysForeign>("ForeignObject"));
-    else if (name == "primary_object") object = text(at<ISysForeign>("PrimaryObject"));
+    if (name == "foreign_object") object = text(tabulon::position::SysForeignForeignObject);
+    else if (name == "primary_object") object = text(tabulon::position::SysForeignPrimaryObject);
     else return false;
     if (!snapshot_.object_named(object, out)) out = Value();
     return true;
 }
 
-std::string_view ModelView::name() { return text(at<ISysModel>("SysModelName")); }
+std::string_view ModelView::name() { return text(tabulon::position::SysModelSysModelName); }
 
 bool ModelView::relation(std::string_view name, Value& out) {
     if (name == "objects") out = Value::list(snapshot_.objects());
@@ -110,9 +104,9 @@ bool ModelView::relation(std::string_view name, Value& out) {
     return true;
 }
 
-std::string_view TypeEntryView::name() { return text(at<ISysPropertyType>("MapValue")); }
+std::string_view TypeEntryView::name() { return text(tabulon::position::SysPropertyTypeMapValue); }
 
-std::string_view PropertyMapView::name() { return text(at<ISysPropertyMap>("MapName")); }
+std::string_view PropertyMapView::name() { return text(tabulon::position::SysPropertyMapMapName); }
 
 bool PropertyMapView::relation(std::string_view name, Value& out) {
     if (name != "types") return false;
@@ -128,15 +122,15 @@ Value PropertyMapView::type_of(std::int64_t property_type) {
         by_code_.emplace();
         for (const Value& v : types.as_list()) {
             auto& entry = static_cast<TypeEntryView&>(*v.as_subject());
-            by_code_->try_emplace(entry.value(at<ISysPropertyType>("PropertyType")).as_int(),
-                                  entry.value(at<ISysPropertyType>("MapValue")));
+            by_code_->try_emplace(entry.value(tabulon::position::SysPropertyTypePropertyType).as_int(),
+                                  entry.value(tabulon::position::SysPropertyTypeMapValue));
         }
     }
     auto it = by_code_->find(property_type);
     return it == by_code_->end() ? Value::text({}) : it->second;
 }
 
-std::string_view RuleView::name() { return text(at<ISysMapRule>("Name")); }
+std::string_view RuleView::name() { return text(tabulon::position::SysMapRuleName); }
 
 const ValueList& RuleView::maps() {
     if (!maps_) maps_ = read_list<PropertyMapView>(entity(), &ISysMapRule::get_SysPropertyMapList, snapshot_);
@@ -204,7 +198,7 @@ bool ModelSnapshot::object_named(std::string_view name, Value& out) {
 }
 
 ListPtr ModelSnapshot::foreigns_naming(std::string_view object, bool as_primary) {
-    const std::size_t field = as_primary ? at<ISysForeign>("PrimaryObject") : at<ISysForeign>("ForeignObject");
+    const std::size_t field = as_primary ? tabulon::position::SysForeignPrimaryObject : tabulon::position::SysForeignForeignObject;
     auto out = std::make_shared<ValueList>();
     for (const Value& v : *foreigns())
         if (same_ignoring_case(static_cast<ForeignView&>(*v.as_subject()).text(field), object)) out->push_back(v);
@@ -223,24 +217,25 @@ Value ModelSnapshot::first_map_type(std::int64_t property_type) {
     return static_cast<PropertyMapView&>(*rule_->maps().front().as_subject()).type_of(property_type);
 }
 
-std::string_view ModelSnapshot::comment_start() { return rule_ ? rule_->text(at<ISysMapRule>("CommentStart")) : std::string_view(); }
-std::string_view ModelSnapshot::comment_end() { return rule_ ? rule_->text(at<ISysMapRule>("CommentEnd")) : std::string_view(); }
+std::string_view ModelSnapshot::comment_start() { return rule_ ? rule_->text(tabulon::position::SysMapRuleCommentStart) : std::string_view(); }
+std::string_view ModelSnapshot::comment_end() { return rule_ ? rule_->text(tabulon::position::SysMapRuleCommentEnd) : std::string_view(); }
 
 Delimiters ModelSnapshot::delimiters() {
     Delimiters d;
     if (!rule_) return d;
-    auto take = [&](std::string& into, const char* property, bool keep_default) {
-        std::string_view v = rule_->text(at<ISysMapRule>(property));
+    auto take = [&](std::string& into, std::size_t property, bool keep_default) {
+        std::string_view v = rule_->text(property);
         if (!v.empty() || !keep_default) into = std::string(v);
     };
-    take(d.expression_start, "StartTag", true);
-    take(d.expression_end, "EndTag", true);
-    take(d.statement_start, "TemplateStartTag", true);
-    take(d.statement_end, "TemplateEndTag", true);
-    take(d.model_start, "ModelStart", false);
-    take(d.model_end, "ModelEnd", false);
-    take(d.element_start, "ElementStart", false);
-    take(d.element_end, "ElementEnd", false);
+    using namespace tabulon::position;
+    take(d.expression_start, SysMapRuleStartTag, true);
+    take(d.expression_end, SysMapRuleEndTag, true);
+    take(d.statement_start, SysMapRuleTemplateStartTag, true);
+    take(d.statement_end, SysMapRuleTemplateEndTag, true);
+    take(d.model_start, SysMapRuleModelStart, false);
+    take(d.model_end, SysMapRuleModelEnd, false);
+    take(d.element_start, SysMapRuleElementStart, false);
+    take(d.element_end, SysMapRuleElementEnd, false);
     return d;
 }
 
