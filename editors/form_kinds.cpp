@@ -76,14 +76,6 @@ std::vector<LookupProperty> lookup_properties(TObjectType kind) {
     }
 }
 
-int value_field_type(velmora::app::ValueType type) {
-    switch (type) {
-    case velmora::app::ValueType::Integer: return 3;
-    case velmora::app::ValueType::Boolean: return 5;
-    case velmora::app::ValueType::Text: break;
-    }
-    return 24;
-}
 
 FormKind describe(TObjectType kind) {
     const auto& access = kind_access(kind);
@@ -100,7 +92,7 @@ FormKind describe(TObjectType kind) {
     const auto& columns = velmora::app::grid_columns(kind);
     for (const auto& p : access.properties()) {
         if (&p == &access.identifier() || p.name == f.link_property) continue;
-        PaneRow row{p.name, p.name, value_field_type(p.type)};
+        PaneRow row{p.name, p.name, velmora::field_type_of(p.type)};
         for (const auto& c : columns)
             if (c.property == p.name) row = {p.name, c.caption, c.field_type};
         f.rows.push_back(row);

@@ -4,15 +4,16 @@
 #include <initializer_list>
 
 #include "app/kinds/kind_access.h"
+#include "platform/vocabulary/field_types.h"
 
 namespace velmora::app {
 
 namespace {
 
-constexpr int kText = 24;
-constexpr int kMemo = 16;
-constexpr int kInteger = 3;
-constexpr int kBoolean = 5;
+constexpr int kText = velmora::field_type::kWideString;
+constexpr int kMemo = velmora::field_type::kMemo;
+constexpr int kInteger = velmora::field_type::kInteger;
+constexpr int kBoolean = velmora::field_type::kBoolean;
 
 GridColumnDef text(const char16_t* property, const char16_t* caption, int size = 40) {
     return {QString::fromUtf16(property), QString::fromUtf16(caption), kText, size, 0, true};

@@ -25,8 +25,8 @@ velmora::com::Variant to_variant(const QVariant& value) {
 }
 
 QVariant empty_value(int field_type) {
-    if (field_type == 3) return 0;
-    if (field_type == 5) return false;
+    if (field_type == velmora::field_type::kInteger) return 0;
+    if (field_type == velmora::field_type::kBoolean) return false;
     return QString();
 }
 

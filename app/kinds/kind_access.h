@@ -11,6 +11,7 @@
 
 #include "platform/com/comptr.h"
 #include "platform/com/variant.h"
+#include "platform/vocabulary/field_types.h"
 #include "components/storage/storage.h"
 #include "store/tabulon.h"
 
@@ -20,7 +21,7 @@ using velmora::com::ComPtr;
 using Entity = ComPtr<IDispatch>;
 using EntityList = ComPtr<IDispatch>;
 
-enum class ValueType { Text, Integer, Boolean };
+using velmora::ValueType;
 
 struct PropertyAccess {
     QString name;

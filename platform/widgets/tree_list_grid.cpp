@@ -8,12 +8,6 @@
 
 namespace velmora::widgets {
 
-namespace field_type {
-bool is_text(int code) { return code == kString || code == kMemo || code == kWideString; }
-bool is_integer(int code) { return code == kSmallint || code == kInteger || code == kWord || code == kAutoInc; }
-bool is_decimal(int code) { return code == kFloat || code == kCurrency || code == kBCD; }
-}  // namespace field_type
-
 namespace {
 QString folded(const QString& name) { return name.toCaseFolded(); }
 }  // namespace

@@ -13,34 +13,15 @@
 #include <QTreeWidget>
 
 #include "platform/com/comptr.h"
+#include "platform/vocabulary/field_types.h"
 
 namespace velmora::widgets {
 
 class TreeListGrid;
 class CellEditorDelegate;
 
-// Field type codes that choose a cell's editor and display.
-namespace field_type {
-inline constexpr int kUnknown = 0;
-inline constexpr int kString = 1;
-inline constexpr int kSmallint = 2;
-inline constexpr int kInteger = 3;
-inline constexpr int kWord = 4;
-inline constexpr int kBoolean = 5;
-inline constexpr int kFloat = 6;
-inline constexpr int kCurrency = 7;
-inline constexpr int kBCD = 8;
-inline constexpr int kDate = 9;
-inline constexpr int kTime = 10;
-inline constexpr int kDateTime = 11;
-inline constexpr int kAutoInc = 14;
-inline constexpr int kMemo = 16;
-inline constexpr int kWideString = 24;
-
-bool is_text(int code);
-bool is_integer(int code);
-bool is_decimal(int code);
-}  // namespace field_type
+// Field type codes choose a cell's editor and display.
+namespace field_type = velmora::field_type;
 
 // One row: a value per column and, once bound, a counted reference to the object it shows,
 // so the object stays reachable for as long as the row exists.

@@ -5,11 +5,12 @@
 #include <span>
 
 #include "platform/com/dispatch.h"
+#include "platform/vocabulary/field_types.h"
 #include "store/tabulon.h"
 
 namespace tabulon {
 
-enum class ValueType { Text, Integer, Boolean };
+using velmora::ValueType;
 
 template <class Entity>
 struct PropertyInfo {

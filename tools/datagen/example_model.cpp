@@ -1,5 +1,7 @@
 #include "tools/datagen/example_model.h"
 
+#include "platform/vocabulary/field_types.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -51,7 +53,9 @@ QString read_template(const QString& dir, const char* file) {
 }
 
 // Field type codes used by the example.
-constexpr int kString = 24, kMemo = 16, kInteger = 3, kBoolean = 5, kCurrency = 7, kDate = 9, kDateTime = 11;
+using velmora::field_type::kBoolean, velmora::field_type::kCurrency, velmora::field_type::kDate,
+    velmora::field_type::kDateTime, velmora::field_type::kInteger, velmora::field_type::kMemo;
+constexpr int kString = velmora::field_type::kWideString;
 
 struct PropertyRow {
     const char* name;

@@ -8,6 +8,7 @@
 
 #include "app/kinds/grid_columns.h"
 #include "app/kinds/kind_access.h"
+#include "platform/vocabulary/field_types.h"
 #include "editors/form_kinds.h"
 
 namespace velmora::datagen {
@@ -76,7 +77,11 @@ QString kind_page(TObjectType kind) {
     body += QString::fromUtf16(u"<li>“帮助”（F1）打开本页。</li>\n</ul>\n<h2>列</h2>\n<table>\n<tr><th>列标题</th><th>属性</th><th>类型</th></tr>\n");
     for (const auto& c : velmora::app::grid_columns(kind)) {
         if (!c.visible) continue;
-        const char16_t* type = c.field_type == 3 ? u"整数" : c.field_type == 5 ? u"是/否" : c.field_type == 16 ? u"多行文本" : u"文本";
+        namespace code = velmora::field_type;
+        const char16_t* type = c.field_type == code::kInteger   ? u"整数"
+                               : c.field_type == code::kBoolean ? u"是/否"
+                               : c.field_type == code::kMemo    ? u"多行文本"
+                                                                : u"文本";
         QString caption = c.caption;
         for (const auto& l : form.lookups)
             if (l.property == c.property) {

@@ -7,12 +7,13 @@
 
 #include "platform/com/comptr.h"
 #include "platform/com/method_guard.h"
+#include "platform/vocabulary/field_types.h"
 #include "store/kind_walk.h"
 #include "store/tabulon.h"
 
 namespace velmora::storage {
 
-enum class ValueKind { Text, Integer, Boolean };
+using ValueKind = velmora::ValueType;
 
 struct PropertyType {
     std::string_view name;
