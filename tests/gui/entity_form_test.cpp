@@ -23,6 +23,7 @@
 #include "platform/com/variant.h"
 #include "platform/widgets/cell_editors.h"
 #include "tests/gui/entity_form_fixture.h"
+#include "tests/gui/key_script.h"
 
 namespace velmora::testing {
 namespace {
@@ -236,10 +237,8 @@ TEST_F(EntityFormTest, EditingStartsByF2DoubleClickOrTypingNeverByAClick) {
     EXPECT_EQ(cell(form, 0, "SysModelName"), QStringLiteral("alpha")) << "Esc restores the old value";
     EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("alpha"));
 
-    QTest::keyClick(grid, Qt::Key_F2);
-    QTest::keyClick(line(), Qt::Key_Home);
-    QTest::keyClick(line(), Qt::Key_Delete);
-    QTest::keyClick(line(), Qt::Key_Return);
+    grid->setFocus();
+    keys("F2 Home Del Return");
     QCoreApplication::processEvents();
     EXPECT_EQ(get(m, dot_SysModel, "SysModelName").toString(), QStringLiteral("lpha")) << "Del in an editor is the editor's";
     EXPECT_TRUE(dialogs.asked.isEmpty());

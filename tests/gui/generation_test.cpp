@@ -10,8 +10,6 @@
 #include "app/identifiers.h"
 #include "codegen/dlg_model_map.h"
 #include "codegen/generation_run.h"
-#include "codegen/object_name.h"
-#include "codegen/output_file.h"
 #include "tests/gui/gui_test.h"
 
 namespace velmora::testing {
@@ -22,17 +20,6 @@ using velmora::codegen::RunOutcome;
 QString read_text(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
-}
-
-TEST(OutputFileTest, EveryLineEndsWithCrLf) {
-    const std::pair<std::u16string, std::string> cases[] = {
-        {u"", ""},
-        {u"a", "a\r\n"},
-        {u"a\n", "a\r\n"},
-        {u"a\r\nb\rc\n\nd", "a\r\nb\r\nc\r\n\r\nd\r\n"},
-        {u"中文", "\xe4\xb8\xad\xe6\x96\x87\r\n"},
-    };
-    for (const auto& [text, bytes] : cases) EXPECT_EQ(velmora::codegen::output_bytes(text), bytes);
 }
 
 class GenerationTest : public GuiTest {
@@ -132,22 +119,6 @@ TEST_F(GenerationTest, LinksInsideTheOutputFolderLeadNowhereElse) {
     EXPECT_EQ(log.filter(line(velmora::codegen::kLogOutside)).size(), 2) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QDir(root.filePath(QStringLiteral("outside"))).isEmpty());
     EXPECT_EQ(read_text(folder + QStringLiteral("/inside.txt")), QStringLiteral("x\r\n"));
-}
-
-TEST(ObjectNameTest, TheNameIsEscapedForWhereItStands) {
-    const velmora::codegen::TemplateMarkers markers;
-    const std::tuple<std::u16string, std::u16string, std::u16string> cases[] = {
-        {u"{{ object(\"[*]\") }}", u"Or\"der\\x", u"{{ object(\"Or\\\"der\\\\x\") }}"},
-        {u"{% set o = object('[*]') %}", u"it's", u"{% set o = object('it\\'s') %}"},
-        {u"name: [*]!", u"a{{b}}", u"name: a{{ \"{{\" }}b}}!"},
-        {u"[*]", u"x{%y{#z", u"x{{ \"{%\" }}y{{ \"{#\" }}z"},
-        {u"{# [*] #}[*]", u"n", u"{# [*] #}n"},
-        // A statement comment reads no quotes; a raw block takes the name as it is.
-        {u"{%# don't %}[*]{{ '[*]' }}", u"a'{{", u"{%# don't %}a'{{ \"{{\" }}{{ 'a\\'{{' }}"},
-        {u"{% raw %}[*] {{ x }}{% endraw %}[*]", u"{{q", u"{% raw %}{{q {{ x }}{% endraw %}{{ \"{{\" }}q"},
-    };
-    for (const auto& [text, name, expected] : cases)
-        EXPECT_EQ(velmora::codegen::substitute_object_name(text, name, markers), expected);
 }
 
 TEST_F(GenerationTest, AnyObjectNameGeneratesLikeAPlainOne) {

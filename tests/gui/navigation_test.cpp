@@ -8,6 +8,7 @@
 #include <QTextDocumentFragment>
 #include <QToolBar>
 
+#include "tests/gui/key_script.h"
 #include "tests/gui/main_window_fixture.h"
 
 namespace velmora::testing {
@@ -105,7 +106,7 @@ TEST_F(NavigationTest, DeleteAfterADrillDownTakesAPropertyNotItsObject) {
     EXPECT_EQ(count(properties), 4) << "the first property goes";
     EXPECT_EQ(count(objects), 5) << "Order stays";
     EXPECT_EQ(get(order, dot_SysObject, "ObjectName").toString(), QStringLiteral("Order"));
-    press(Qt::Key_Insert);
+    keys("Ins");
     EXPECT_EQ(count(properties), 5);
     EXPECT_EQ(count(models), 1);
 

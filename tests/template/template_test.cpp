@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "tests/mapengine/memory_model.h"
+#include "tests/template/memory_model.h"
 
 namespace velmora::testing {
 namespace {
