@@ -13,16 +13,12 @@ using velmora::com::iid_of;
 
 namespace {
 ComPtr<IFileManager> new_file_manager() {
-    ComPtr<IFileManager> files;
-    check(CoCreateInstance(velmora::storage::CLSID_FileManager, nullptr, CLSCTX_INPROC_SERVER, iid_of<IFileManager>,
-                           files.out_void()));
-    return files;
+    return velmora::com::create_instance<IFileManager>(velmora::storage::CLSID_FileManager);
 }
 }  // namespace
 
 TModelApplication::TModelApplication() {
-    check(CoCreateInstance(tabulon::CLSID_TabulonManager, nullptr, CLSCTX_INPROC_SERVER, iid_of<ITabulonManager>,
-                           DataManager.out_void()));
+    DataManager = velmora::com::create_instance<ITabulonManager>(tabulon::CLSID_TabulonManager);
 }
 
 void TModelApplication::LoadFromFile(const QString& path) {

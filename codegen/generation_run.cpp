@@ -48,8 +48,7 @@ class Run {
 public:
     Run(ITabulonManager* manager, const std::u16string& folder, const LogLine& log)
         : folder_(trimmed(folder)), log_(log), writer_(opened(folder_)) {
-        check(CoCreateInstance(velmora::mapengine::CLSID_ModelMap, nullptr, CLSCTX_INPROC_SERVER,
-                               velmora::com::iid_of<IModelMap>, engine_.out_void()));
+        engine_ = velmora::com::create_instance<IModelMap>(velmora::mapengine::CLSID_ModelMap);
         check(manager->get_SysTemplateList(templates_.out()));
         check(manager->get_SysMapRuleList(rules_.out()));
         check(manager->get_SysModelList(models_.out()));

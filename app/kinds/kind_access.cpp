@@ -158,20 +158,14 @@ public:
     }
 
     void write_file(IDispatch* l, IStorageDocument* document, bool children) const override {
-        check(storage_object<File>(file_clsid_)->WriteList(as_list(l), document, children ? VARIANT_TRUE : VARIANT_FALSE));
+        check(velmora::com::create_instance<File>(file_clsid_)->WriteList(as_list(l), document, children ? VARIANT_TRUE : VARIANT_FALSE));
     }
     void read_file(IDispatch* l, IStorageDocument* document, bool children) const override {
-        check(storage_object<File>(file_clsid_)->ReadList(as_list(l), document, children ? VARIANT_TRUE : VARIANT_FALSE));
+        check(velmora::com::create_instance<File>(file_clsid_)->ReadList(as_list(l), document, children ? VARIANT_TRUE : VARIANT_FALSE));
     }
 
 private:
-    template <class I>
-    static ComPtr<I> storage_object(const CLSID& clsid) {
-        ComPtr<I> object;
-        check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<I>, object.out_void()));
-        return object;
-    }
-    ComPtr<Xml> xml_object() const { return storage_object<Xml>(xml_clsid_); }
+    ComPtr<Xml> xml_object() const { return velmora::com::create_instance<Xml>(xml_clsid_); }
 
     // Entities and lists reach this code only as the IDispatch base of the kind's own
     // interface, so the downcast is exact.
@@ -180,9 +174,7 @@ private:
 
     template <class I>
     static ComPtr<IDispatch> create(const CLSID& clsid) {
-        ComPtr<I> p;
-        check(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<I>, p.out_void()));
-        return ComPtr<IDispatch>(p.get());
+        return ComPtr<IDispatch>(velmora::com::create_instance<I>(clsid).get());
     }
 
     CLSID entity_clsid_;

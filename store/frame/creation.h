@@ -2,9 +2,7 @@
 // client does, so creation depends on the library being registered.
 #pragma once
 
-#include "platform/com/comptr.h"
-#include "platform/com/loader.h"
-#include "platform/com/method_guard.h"
+#include "platform/com/server_creation.h"
 #include "store/frame/class_table.h"
 
 namespace tabulon {
@@ -15,11 +13,7 @@ using velmora::com::server::check_call;
 // nested-call failure, so the operation that needed the object fails with its status.
 template <class I>
 velmora::com::ComPtr<I> create_object(ClassId id) {
-    velmora::com::ComPtr<I> p;
-    velmora::com::server::check_call(CoCreateInstance(identity(id).clsid, nullptr,
-                                                      CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                                                      velmora::com::iid_of<I>, p.out_void()));
-    return p;
+    return velmora::com::server::create_object<I>(identity(id).clsid);
 }
 
 }  // namespace tabulon

@@ -3,19 +3,11 @@
 #pragma once
 
 #include "components/storage/frame/class_table.h"
-#include "platform/com/comptr.h"
-#include "platform/com/loader.h"
-#include "platform/com/method_guard.h"
+#include "platform/com/server_creation.h"
 
 namespace velmora::storage {
 
-template <class I>
-velmora::com::ComPtr<I> create_object(const CLSID& clsid) {
-    velmora::com::ComPtr<I> p;
-    velmora::com::server::check_call(
-        CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, velmora::com::iid_of<I>, p.out_void()));
-    return p;
-}
+using velmora::com::server::create_object;
 
 template <class I>
 velmora::com::ComPtr<I> create_object(ClassId id) {
