@@ -13,23 +13,18 @@ inline constexpr const char* kLibraryName = "Tabulon";
 inline constexpr const char* kLibraryHelp = "Tabulon Library";
 inline constexpr const char* kLibraryVersion = "1.0";
 
-#define TABULON_CLASS(cls, clsid, itf, iid, event_iid) \
-    inline constexpr CLSID CLSID_##cls = velmora::com::make_guid(clsid);
-#include "store/frame/classes.def"
-#undef TABULON_CLASS
+#define SERVER_CLASS_LIST "store/frame/classes.def"
+#define SERVER_CLASS_IDS
+#include "platform/com/server_classes.inc"
 
 #define TABULON_ALIAS(name, id) inline constexpr GUID TYPEID_##name = velmora::com::make_guid(id);
 #include "store/frame/aliases.def"
 #undef TABULON_ALIAS
 }  // namespace tabulon
 
-#define TABULON_CLASS(cls, clsid, itf, iid, event_iid) \
-    struct itf;                                        \
-    struct itf##Events;                                \
-    VELMORA_DECLARE_IID(itf, iid);                     \
-    VELMORA_DECLARE_IID(itf##Events, event_iid);
-#include "store/frame/classes.def"
-#undef TABULON_CLASS
+#define SERVER_CLASS_LIST "store/frame/classes.def"
+#define SERVER_CLASS_INTERFACES
+#include "platform/com/server_classes.inc"
 
 enum TFieldType : LONG {
     ftUnknown = 0,

@@ -5,17 +5,18 @@
 #include "store/tabulon.h"
 
 namespace velmora::mapengine {
-inline constexpr CLSID CLSID_ModelMap = velmora::com::make_guid("{C318848B-7B78-4805-B5E7-8971F1BC5CB7}");
+#define SERVER_CLASS_LIST "components/mapengine/classes.def"
+#define SERVER_CLASS_IDS
+#include "platform/com/server_classes.inc"
 inline constexpr GUID LIBID_VelmoraMapEngine = velmora::com::make_guid("{4B8CE594-C106-46A1-A23A-521FD39AEC37}");
 inline constexpr const char* kLibraryName = "Velmora";
 inline constexpr const char* kLibraryHelp = "Velmora Mapping Engine Library";
 inline constexpr const char* kLibraryVersion = "1.0";
 }  // namespace velmora::mapengine
 
-struct IModelMap;
-struct IModelMapEvents;
-VELMORA_DECLARE_IID(IModelMap, "{2CB77A8C-77DE-41EE-BF51-159B02579BC9}");
-VELMORA_DECLARE_IID(IModelMapEvents, "{B2A681E7-A45D-4A07-A7F0-24BC15FBEEA1}");
+#define SERVER_CLASS_LIST "components/mapengine/classes.def"
+#define SERVER_CLASS_INTERFACES
+#include "platform/com/server_classes.inc"
 
 // Set the map rule, the model and the template text, then RunMapping; GetResultText gives
 // the whole output of the last run. A template that does not parse or fails while rendering

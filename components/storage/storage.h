@@ -11,19 +11,14 @@ inline constexpr const char* kLibraryName = "Velmora";
 inline constexpr const char* kLibraryHelp = "Velmora Model Storage Library";
 inline constexpr const char* kLibraryVersion = "1.0";
 
-#define STORAGE_CLASS(cls, clsid, itf, iid, event_iid) \
-    inline constexpr CLSID CLSID_##cls = velmora::com::make_guid(clsid);
-#include "components/storage/classes.def"
-#undef STORAGE_CLASS
+#define SERVER_CLASS_LIST "components/storage/classes.def"
+#define SERVER_CLASS_IDS
+#include "platform/com/server_classes.inc"
 }  // namespace velmora::storage
 
-#define STORAGE_CLASS(cls, clsid, itf, iid, event_iid) \
-    struct itf;                                        \
-    struct itf##Events;                                \
-    VELMORA_DECLARE_IID(itf, iid);                     \
-    VELMORA_DECLARE_IID(itf##Events, event_iid);
-#include "components/storage/classes.def"
-#undef STORAGE_CLASS
+#define SERVER_CLASS_LIST "components/storage/classes.def"
+#define SERVER_CLASS_INTERFACES
+#include "platform/com/server_classes.inc"
 
 // A file to be read or written: OpenDocument reads and checks the file at once,
 // CreateDocument only names the file that a write replaces.

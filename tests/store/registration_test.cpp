@@ -51,9 +51,9 @@ TEST(Registration, WritesTheKeysOfEveryServedClassAndRemovesThem) {
         const char* name;
         CLSID clsid;
     } served[] = {
-#define TABULON_CLASS(cls, clsid, itf, iid, event_iid) {#cls, tabulon::CLSID_##cls},
+#define SERVER_CLASS(cls, clsid, itf, iid, event_iid) {#cls, tabulon::CLSID_##cls},
 #include "store/frame/classes.def"
-#undef TABULON_CLASS
+#undef SERVER_CLASS
     };
     ASSERT_EQ(std::size(served), 32u);
     for (const auto& c : served) {

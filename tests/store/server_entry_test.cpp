@@ -89,9 +89,9 @@ TEST_F(EntryTest, EveryClassIsServedWithItsDefaultInterface) {
         CLSID clsid;
         IID iid;
     } classes[] = {
-#define TABULON_CLASS(cls, clsid, itf, iid, event_iid) {#cls, tabulon::CLSID_##cls, velmora::com::iid_of<itf>},
+#define SERVER_CLASS(cls, clsid, itf, iid, event_iid) {#cls, tabulon::CLSID_##cls, velmora::com::iid_of<itf>},
 #include "store/frame/classes.def"
-#undef TABULON_CLASS
+#undef SERVER_CLASS
     };
     ASSERT_EQ(std::size(classes), 32u);
     for (const auto& c : classes) {

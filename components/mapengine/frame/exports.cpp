@@ -8,7 +8,7 @@ namespace {
 using velmora::com::server::factory_of;
 using velmora::com::server::ServedClass;
 
-const ServedClass kServed[] = {{&model_map_identity(), &factory_of<TModelMap>}};
+const ServedClass kServed[] = {{&identity(ClassId::ModelMap), &factory_of<TModelMap>}};
 
 const auto kServedIdentities = velmora::com::server::identities_of(kServed);
 

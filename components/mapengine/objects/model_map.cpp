@@ -10,12 +10,6 @@ namespace velmora::mapengine {
 
 using namespace velmora::com;
 
-const server::ClassIdentity& model_map_identity() {
-    static const server::ClassIdentity identity{kLibraryName, "ModelMap", CLSID_ModelMap, "IModelMap",
-                                                iid_of<IModelMap>, iid_of<IModelMapEvents>};
-    return identity;
-}
-
 namespace {
 
 bool same(const Delimiters& a, const Delimiters& b) {

@@ -8,6 +8,7 @@
 
 #include "components/mapengine/language/delimiters.h"
 #include "components/mapengine/language/syntax.h"
+#include "components/mapengine/frame/class_table.h"
 #include "components/mapengine/mapengine.h"
 #include "components/mapengine/model/model_snapshot.h"
 #include "platform/com/auto_object.h"
@@ -15,11 +16,10 @@
 
 namespace velmora::mapengine {
 
-const velmora::com::server::ClassIdentity& model_map_identity();
 
 class TModelMap final : public velmora::com::server::AutoObject<TModelMap, IModelMap> {
 public:
-    static const velmora::com::server::ClassIdentity& identity() { return model_map_identity(); }
+    static const velmora::com::server::ClassIdentity& identity() { return velmora::mapengine::identity(ClassId::ModelMap); }
     static std::span<const velmora::com::dispatch::Member> members();
 
     HRESULT STDMETHODCALLTYPE GetMapRule(ISysMapRule** Value) override;

@@ -9,25 +9,15 @@
 
 namespace velmora::storage {
 
-enum class ClassId {
-#define STORAGE_CLASS(cls, clsid, itf, iid, event_iid) cls,
-#include "components/storage/classes.def"
-#undef STORAGE_CLASS
-};
-
-inline constexpr std::array kClassTable = {
-#define STORAGE_CLASS(cls, clsid, itf, iid, event_iid)                                   \
-    velmora::com::server::ClassIdentity{kLibraryName, #cls, CLSID_##cls, #itf,           \
-                                        velmora::com::iid_of<itf>, velmora::com::iid_of<itf##Events>},
-#include "components/storage/classes.def"
-#undef STORAGE_CLASS
-};
+#define SERVER_CLASS_LIST "components/storage/classes.def"
+#define SERVER_CLASS_TABLE
+#include "platform/com/server_classes.inc"
 
 template <class Derived, class Interface, ClassId Id>
 class StorageObject : public velmora::com::server::AutoObject<Derived, Interface> {
 public:
     static const velmora::com::server::ClassIdentity& identity() {
-        return kClassTable[static_cast<std::size_t>(Id)];
+        return velmora::storage::identity(Id);
     }
 };
 

@@ -12,16 +12,14 @@ namespace {
 using velmora::com::server::factory_of;
 using velmora::com::server::ServedClass;
 
-constexpr const velmora::com::server::ClassIdentity* identity(ClassId id) { return &kClassTable[static_cast<std::size_t>(id)]; }
-
 constexpr ServedClass kServed[] = {
-    {identity(ClassId::FileManager), &factory_of<TFileManager>},
-    {identity(ClassId::XMLManager), &factory_of<TXMLManager>},
-    {identity(ClassId::StorageDocument), &factory_of<TStorageDocument>},
-    {identity(ClassId::XmlNode), &factory_of<TXmlNode>},
+    {&identity(ClassId::FileManager), &factory_of<TFileManager>},
+    {&identity(ClassId::XMLManager), &factory_of<TXMLManager>},
+    {&identity(ClassId::StorageDocument), &factory_of<TStorageDocument>},
+    {&identity(ClassId::XmlNode), &factory_of<TXmlNode>},
 #define TABULON_KIND_BEGIN                                                                  \
-    {identity(ClassId::TABULON_CAT(TABULON_KIND, File)), &factory_of<TABULON_CAT3(T, TABULON_KIND, File)>}, \
-        {identity(ClassId::TABULON_CAT(TABULON_KIND, XML)), &factory_of<TABULON_CAT3(T, TABULON_KIND, XML)>},
+    {&identity(ClassId::TABULON_CAT(TABULON_KIND, File)), &factory_of<TABULON_CAT3(T, TABULON_KIND, File)>}, \
+        {&identity(ClassId::TABULON_CAT(TABULON_KIND, XML)), &factory_of<TABULON_CAT3(T, TABULON_KIND, XML)>},
 #define TABULON_PROPERTY(pos, name, type, caption, size)
 #define TABULON_PARENT(parent)
 #define TABULON_CHILD(child, dispid)
