@@ -14,7 +14,7 @@
 
 #include "app/grid/entity_grid.h"
 #include "app/model_application.h"
-#include "editors/form_kinds.h"
+#include "app/kinds/form_kinds.h"
 #include "platform/widgets/action_updates.h"
 #include "platform/widgets/host_panel.h"
 #include "platform/widgets/pane_lookup.h"
@@ -28,7 +28,12 @@ class QToolBar;
 
 namespace velmora::editors {
 
+using velmora::app::ChildCommand;
 using velmora::app::Entity;
+using velmora::app::form_kind;
+using velmora::app::FormKind;
+using velmora::app::LookupProperty;
+using velmora::app::PaneRow;
 using velmora::app::EntityList;
 using velmora::app::TModelApplication;
 using velmora::widgets::GridRow;

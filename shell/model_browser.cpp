@@ -95,7 +95,7 @@ void TModelForm::BuildTree() {
     QTreeWidgetItem* root = node(QString::fromUtf16(u"设计中心"), -1, 1);
     tvTop->addTopLevelItem(root);
     auto list_node = [&node](TObjectType kind) {
-        return node(velmora::editors::form_kind(kind).list_caption, kind, 0);
+        return node(velmora::app::form_kind(kind).list_caption, kind, 0);
     };
     QTreeWidgetItem* models = list_node(dot_SysModel);
     QTreeWidgetItem* resources = node(QString::fromUtf16(u"资源"), -1, 0);

@@ -2,7 +2,7 @@
 // and sort parameters, and writing rows back with Null cells.
 #include "app/grid/entity_grid.h"
 #include "platform/com/variant.h"
-#include "editors/form_kinds.h"
+#include "app/kinds/form_kinds.h"
 #include "tests/gui/gui_test.h"
 
 namespace velmora::testing {
@@ -36,13 +36,13 @@ TEST(GridColumnsTest, TablesMatchTheKinds) {
             EXPECT_GE(access.property_index(col.property), 0) << col.property.toStdString();
         }
         EXPECT_EQ(hidden, c.hidden) << access.name().toStdString();
-        EXPECT_EQ(velmora::editors::form_kind(c.kind).rows.size(), c.pane_rows) << access.name().toStdString();
+        EXPECT_EQ(velmora::app::form_kind(c.kind).rows.size(), c.pane_rows) << access.name().toStdString();
     }
     const auto& object = grid_columns(dot_SysObject);
     EXPECT_EQ(object[0].caption, QString::fromUtf16(u"名称"));
     EXPECT_EQ(object[2].size, 100);
     EXPECT_EQ(velmora::app::column_name(dot_SysObject, object[0].property), QStringLiteral("colSysObjectObjectName"));
-    const auto& rows = velmora::editors::form_kind(dot_SysTemplate).rows;
+    const auto& rows = velmora::app::form_kind(dot_SysTemplate).rows;
     EXPECT_EQ(rows[2].property, QStringLiteral("Template"));
     EXPECT_EQ(rows[2].field_type, 16);
 }

@@ -1,7 +1,5 @@
 #include "tools/datagen/example_model.h"
 
-#include "platform/vocabulary/field_types.h"
-
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +8,7 @@
 
 #include "app/identifiers.h"
 #include "platform/com/error.h"
+#include "platform/vocabulary/field_types.h"
 
 namespace velmora::datagen {
 

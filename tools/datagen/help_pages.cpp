@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "app/kinds/form_kinds.h"
 #include "app/kinds/grid_columns.h"
 #include "app/kinds/kind_access.h"
 #include "platform/vocabulary/field_types.h"
-#include "editors/form_kinds.h"
 
 namespace velmora::datagen {
 
@@ -52,7 +52,7 @@ QString purpose(TObjectType kind) {
 }
 
 QString kind_page(TObjectType kind) {
-    const auto& form = velmora::editors::form_kind(kind);
+    const auto& form = velmora::app::form_kind(kind);
     QString body = QStringLiteral("<p>") + purpose(kind) + QStringLiteral("</p>\n");
     body += QString::fromUtf16(
         u"<h2>使用编辑器</h2>\n<ul>\n"

@@ -8,7 +8,7 @@
 
 #include "store/tabulon.h"
 
-namespace velmora::editors {
+namespace velmora::app {
 
 struct ChildCommand {
     QString caption;
@@ -53,4 +53,4 @@ struct FormKind {
 
 const FormKind& form_kind(TObjectType kind);
 
-}  // namespace velmora::editors
+}  // namespace velmora::app

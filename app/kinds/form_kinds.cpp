@@ -1,13 +1,12 @@
-#include "editors/form_kinds.h"
+#include "app/kinds/form_kinds.h"
 
 #include <array>
 
 #include "app/kinds/grid_columns.h"
 #include "app/kinds/kind_access.h"
 
-namespace velmora::editors {
+namespace velmora::app {
 
-using velmora::app::kind_access;
 
 namespace {
 
@@ -62,7 +61,7 @@ std::vector<LookupProperty> lookup_properties(TObjectType kind) {
     auto lookup = [&](const char* property, const char16_t* caption, TObjectType referenced, const char* key,
                       const char* shown) {
         const QString p = QString::fromLatin1(property);
-        return LookupProperty{p, velmora::app::column_name(kind, p) + QLatin1Char('_'), QString::fromUtf16(caption),
+        return LookupProperty{p, column_name(kind, p) + QLatin1Char('_'), QString::fromUtf16(caption),
                               referenced, QString::fromLatin1(key), QString::fromLatin1(shown)};
     };
     switch (kind) {
@@ -89,7 +88,7 @@ FormKind describe(TObjectType kind) {
     f.name_property = name_property(kind);
     f.lookups = lookup_properties(kind);
     f.help_page = QStringLiteral("help/") + f.name + QStringLiteral(".html");
-    const auto& columns = velmora::app::grid_columns(kind);
+    const auto& columns = grid_columns(kind);
     for (const auto& p : access.properties()) {
         if (&p == &access.identifier() || p.name == f.link_property) continue;
         PaneRow row{p.name, p.name, velmora::field_type_of(p.type)};
@@ -111,4 +110,4 @@ const FormKind& form_kind(TObjectType kind) {
     return table.at(static_cast<std::size_t>(kind));
 }
 
-}  // namespace velmora::editors
+}  // namespace velmora::app
