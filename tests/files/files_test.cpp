@@ -19,6 +19,7 @@
 #include "platform/files/regular_file.h"
 #include "platform/files/replace_file.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/file_text.h"
 
 namespace velmora::testing {
 namespace {
@@ -27,16 +28,8 @@ namespace fs = std::filesystem;
 using velmora::files::FileError;
 using velmora::files::OutsideFolder;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void put(const fs::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
+std::string slurp(const fs::path& p) { return read_text(p); }
+void put(const fs::path& p, const std::string& text) { write_text(p, text); }
 
 class FilesTest : public ::testing::Test {
 protected:

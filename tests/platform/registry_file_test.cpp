@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "platform/com/error.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace reg = velmora::com::registry;
 using velmora::com::ComError;
+using velmora::testing::read_text;
+using velmora::testing::write_text;
 using namespace std::chrono_literals;
 
 constexpr const char* kClass = "HKEY_CLASSES_ROOT\\CLSID\\{549AC99D-42AF-4C3C-A3FE-5D7C21F1C8F6}";
@@ -38,17 +41,6 @@ ComError thrown(F&& f) {
     }
     ADD_FAILURE() << "no ComError thrown";
     return ComError(S_OK, "");
-}
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // ---- Text form -------------------------------------------------------------------------
