@@ -1,4 +1,6 @@
-// The columns each kind shows in its entity grid, in creation order.
+// The columns each kind shows in its entity grid, in creation order: the kind's properties
+// as its description gives them (names, captions, types, order), laid out by the program
+// (widths), the identifier and the parent link hidden at the end.
 #pragma once
 
 #include <vector>
@@ -12,7 +14,7 @@ namespace velmora::app {
 struct GridColumnDef {
     QString property;  // the entity property the column carries
     QString caption;
-    int field_type;    // 24 wide string, 16 memo, 3 integer, 5 boolean
+    int field_type;    // velmora::field_type: wide string, memo, integer or boolean
     int size;          // characters; the width is size x 3 pixels
     int alignment;     // of the caption: 0 left, 1 right
     bool visible;
