@@ -10,71 +10,49 @@ namespace velmora::app {
 
 namespace {
 
+// What the kinds' descriptions say of the program's side of each kind, by object type.
+struct ProgramFacts {
+    const char16_t* list_caption = u"";
+    const char* name_property = "";
+    const char16_t* purpose = u"";
+};
+
+const std::array<ProgramFacts, tabulon::kKindCount>& program_facts() {
+    static const std::array<ProgramFacts, tabulon::kKindCount> facts = [] {
+        std::array<ProgramFacts, tabulon::kKindCount> f{};
+#define TABULON_LIST_CAPTION(caption) f[TABULON_OBJECT_TYPE].list_caption = caption;
+#define TABULON_NAME_PROPERTY(property) f[TABULON_OBJECT_TYPE].name_property = TABULON_STR(property);
+#define TABULON_PURPOSE(text) f[TABULON_OBJECT_TYPE].purpose = text;
+#include "store/kinds/all.inc"
+        return f;
+    }();
+    return facts;
+}
+
+QString list_caption(TObjectType kind) { return QString::fromUtf16(program_facts()[kind].list_caption); }
+
+// One command per child list, in the description's order, captioned with the child list's caption.
 std::vector<ChildCommand> child_commands(TObjectType kind) {
-    auto command = [](const char16_t* caption, TObjectType child) {
-        return ChildCommand{QString::fromUtf16(caption), QStringLiteral("actShow") + kind_access(child).name(), child};
-    };
-    switch (kind) {
-    case dot_SysMapRule: return {command(u"属性映射", dot_SysPropertyMap)};
-    case dot_SysModel: return {command(u"关系", dot_SysForeign), command(u"对象", dot_SysObject)};
-    case dot_SysStrategyGrp: return {command(u"策略", dot_SysStrategy)};
-    case dot_SysObject: return {command(u"属性", dot_SysProperty)};
-    case dot_SysPropertyMap: return {command(u"映射对照表", dot_SysPropertyType)};
-    default: return {};
-    }
-}
-
-QString top_level_caption(TObjectType kind) {
-    switch (kind) {
-    case dot_SysModel: return QString::fromUtf16(u"模型");
-    case dot_SysTypeDef: return QString::fromUtf16(u"类型");
-    case dot_SysMapRule: return QString::fromUtf16(u"规则");
-    case dot_SysTemplate: return QString::fromUtf16(u"模版");
-    case dot_SysStrategyGrp: return QString::fromUtf16(u"工程");
-    default: return {};
-    }
-}
-
-QString list_caption(TObjectType kind) {
-    const int parent = kind_access(kind).parent_type();
-    if (parent < 0) return top_level_caption(kind);
-    for (const ChildCommand& c : child_commands(static_cast<TObjectType>(parent)))
-        if (c.child == kind) return c.caption;
-    return kind_access(kind).name();
-}
-
-QString name_property(TObjectType kind) {
-    switch (kind) {
-    case dot_SysModel: return QStringLiteral("SysModelName");
-    case dot_SysObject: return QStringLiteral("ObjectName");
-    case dot_SysProperty: return QStringLiteral("PropertyName");
-    case dot_SysPropertyMap: return QStringLiteral("MapName");
-    case dot_SysTypeDef: return QStringLiteral("TypeName");
-    case dot_SysMapRule:
-    case dot_SysStrategyGrp:
-    case dot_SysTemplate: return QStringLiteral("Name");
-    default: return {};
-    }
+    std::vector<ChildCommand> commands;
+    for (TObjectType child : kind_access(kind).child_types())
+        commands.push_back({list_caption(child), QStringLiteral("actShow") + kind_access(child).name(), child});
+    return commands;
 }
 
 std::vector<LookupProperty> lookup_properties(TObjectType kind) {
-    auto lookup = [&](const char* property, const char16_t* caption, TObjectType referenced, const char* key,
-                      const char* shown) {
+    std::vector<LookupProperty> lookups;
+    auto add = [&](const char* property, const char16_t* caption, TObjectType referenced, const char* key,
+                   const char* shown) {
         const QString p = QString::fromLatin1(property);
-        return LookupProperty{p, column_name(kind, p) + QLatin1Char('_'), QString::fromUtf16(caption),
-                              referenced, QString::fromLatin1(key), QString::fromLatin1(shown)};
+        lookups.push_back({p, column_name(kind, p) + QLatin1Char('_'), QString::fromUtf16(caption), referenced,
+                           QString::fromLatin1(key), QString::fromLatin1(shown)});
     };
-    switch (kind) {
-    case dot_SysProperty:
-    case dot_SysPropertyType: return {lookup("PropertyType", u"类型定义", dot_SysTypeDef, "TypeValue", "TypeName")};
-    case dot_SysStrategy:
-        return {lookup("SysMapRuleID", u"规则", dot_SysMapRule, "SysMapRuleID", "Name"),
-                lookup("SysTemplateID", u"模板", dot_SysTemplate, "SysTemplateID", "Name"),
-                lookup("SysModelID", u"模型", dot_SysModel, "SysModelID", "SysModelName")};
-    default: return {};
-    }
+#define TABULON_LOOKUP(property, caption, referenced, key, shown)                                      \
+    if (kind == TABULON_OBJECT_TYPE)                                                                  \
+        add(TABULON_STR(property), caption, TABULON_CAT(dot_, referenced), TABULON_STR(key), TABULON_STR(shown));
+#include "store/kinds/all.inc"
+    return lookups;
 }
-
 
 FormKind describe(TObjectType kind) {
     const auto& access = kind_access(kind);
@@ -85,7 +63,8 @@ FormKind describe(TObjectType kind) {
         f.link_property = kind_access(static_cast<TObjectType>(access.parent_type())).identifier().name;
     f.children = child_commands(kind);
     f.list_caption = list_caption(kind);
-    f.name_property = name_property(kind);
+    f.name_property = QString::fromLatin1(program_facts()[kind].name_property);
+    f.purpose = QString::fromUtf16(program_facts()[kind].purpose);
     f.lookups = lookup_properties(kind);
     f.help_page = QStringLiteral("help/") + f.name + QStringLiteral(".html");
     const auto& columns = grid_columns(kind);

@@ -45,6 +45,8 @@ struct FormKind {
     // The property that names an entity of the kind to the user ("ObjectName"); empty when
     // the kind has none and its identifier stands in.
     QString name_property;
+    // What the kind is, in a sentence (the help page's first line).
+    QString purpose;
     std::vector<ChildCommand> children;
     std::vector<PaneRow> rows;
     std::vector<LookupProperty> lookups;

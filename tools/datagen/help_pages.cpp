@@ -34,22 +34,7 @@ void write(const QString& path, const QString& text) {
 }
 
 // What each kind is, in a sentence.
-QString purpose(TObjectType kind) {
-    switch (kind) {
-    case dot_SysForeign: return QString::fromUtf16(u"关系（外键）：子对象的子键引用父对象的父键。模型设计图中的连线就是这些关系。");
-    case dot_SysMapRule: return QString::fromUtf16(u"映射规则：目标语言的注释符号和模板标记，以及把属性类型代码翻译成目标类型名的属性映射。");
-    case dot_SysModel: return QString::fromUtf16(u"模型：一组对象（表）和它们之间的关系。生成代码、设计图和反向工程都以模型为单位。");
-    case dot_SysObject: return QString::fromUtf16(u"对象：模型中的一张表或一个类，有名称、显示名称、说明和在设计图中的位置与外观。");
-    case dot_SysProperty: return QString::fromUtf16(u"属性：对象的一列，有类型代码、长度、是否主键和显示宽度。");
-    case dot_SysPropertyMap: return QString::fromUtf16(u"属性映射：映射规则中的一张类型对照表，模板里用 map(名称) 选用。");
-    case dot_SysPropertyType: return QString::fromUtf16(u"映射对照表：一个属性类型代码在目标语言中的类型名。");
-    case dot_SysStrategy: return QString::fromUtf16(u"策略：用哪个模型、哪个映射规则和哪个模板生成到哪个路径。路径含 * 时每个对象生成一个文件，模板中的 [*] 换成对象名。");
-    case dot_SysStrategyGrp: return QString::fromUtf16(u"策略组：一起运行的一组策略。选中一个策略组后用主窗口的“模型映射”生成代码。");
-    case dot_SysTemplate: return QString::fromUtf16(u"模板：生成代码的文本模板，语言见<a href=\"template-language.html\">模板语言参考</a>。");
-    case dot_SysTypeDef: return QString::fromUtf16(u"类型：属性类型代码的名称表。");
-    }
-    return {};
-}
+QString purpose(TObjectType kind) { return velmora::app::form_kind(kind).purpose; }
 
 QString kind_page(TObjectType kind) {
     const auto& form = velmora::app::form_kind(kind);
