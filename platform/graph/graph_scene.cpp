@@ -1,0 +1,126 @@
+#include "platform/graph/graph_scene.h"
+
+#include <algorithm>
+
+#include "platform/graph/node_classes.h"
+
+namespace velmora::graph {
+
+GraphScene::GraphScene(QObject* parent) : QGraphicsScene(parent) {
+    connect(this, &QGraphicsScene::selectionChanged, this, &GraphScene::on_selection_changed);
+}
+
+GraphScene::~GraphScene() { clear_graph(); }
+
+std::vector<GraphNode*> GraphScene::nodes() const {
+    std::vector<GraphNode*> found;
+    for (GraphObject* o : objects_)
+        if (o->is_node()) found.push_back(static_cast<GraphNode*>(o));
+    return found;
+}
+
+std::vector<GraphLink*> GraphScene::links() const {
+    std::vector<GraphLink*> found;
+    for (GraphObject* o : objects_)
+        if (!o->is_node()) found.push_back(static_cast<GraphLink*>(o));
+    return found;
+}
+
+void GraphScene::insert(GraphObject* object) {
+    objects_.push_back(object);
+    addItem(object);
+    modified_ = true;
+    emit object_inserted(object);
+}
+
+GraphNode* GraphScene::add_node(int class_index, const QRectF& bounds) {
+    if (class_index < 0 || class_index >= static_cast<int>(node_classes().size())) class_index = 0;
+    auto* node = new GraphNode(class_index, bounds);
+    insert(node);
+    return node;
+}
+
+GraphLink* GraphScene::add_link(GraphNode* from, GraphNode* to) {
+    if (!from || !to || from == to) return nullptr;
+    for (GraphLink* l : links())
+        if ((l->from() == from && l->to() == to) || (l->from() == to && l->to() == from)) return nullptr;
+    auto* link = new GraphLink(from, to);
+    insert(link);
+    return link;
+}
+
+void GraphScene::remove(GraphObject* object) {
+    const auto at = std::find(objects_.begin(), objects_.end(), object);
+    if (at == objects_.end()) return;
+    if (object->is_node())
+        for (GraphLink* l : links())
+            if (l->from() == object || l->to() == object) remove(l);
+    objects_.erase(std::find(objects_.begin(), objects_.end(), object));
+    emit object_removed(object);
+    removeItem(object);
+    delete object;
+    modified_ = true;
+}
+
+GraphNode* GraphScene::convert(GraphNode* node, int class_index) {
+    if (!node || node->class_index() == class_index || class_index < 0 ||
+        class_index >= static_cast<int>(node_classes().size()))
+        return node;
+    auto* fresh = new GraphNode(class_index, node->bounds());
+    fresh->tag = node->tag;
+    fresh->text = node->text;
+    fresh->style = node->style;
+    fresh->locked = node->locked;
+    fresh->setZValue(node->zValue());
+    *std::find(objects_.begin(), objects_.end(), node) = fresh;
+    for (GraphLink* l : links()) {
+        if (l->from_ == node) l->from_ = fresh;
+        if (l->to_ == node) l->to_ = fresh;
+    }
+    const bool selected = node->isSelected();
+    {
+        const QSignalBlocker quiet(this);
+        removeItem(node);
+        addItem(fresh);
+        fresh->setSelected(selected);
+    }
+    delete node;
+    for (GraphLink* l : links()) l->refresh();
+    modified_ = true;
+    return fresh;
+}
+
+void GraphScene::clear_graph() {
+    clearing_ = true;
+    {
+        const QSignalBlocker quiet(this);
+        for (GraphObject* o : objects_) {
+            removeItem(o);
+            delete o;
+        }
+        objects_.clear();
+    }
+    clearing_ = false;
+    modified_ = false;
+}
+
+void GraphScene::begin_update() { ++update_depth_; }
+
+void GraphScene::end_update() {
+    if (update_depth_ == 0 || --update_depth_ > 0) return;
+    if (selection_pending_) {
+        selection_pending_ = false;
+        emit graph_selection_changed();
+    }
+}
+
+void GraphScene::on_selection_changed() {
+    if (clearing_) return;
+    if (update_depth_ > 0) {
+        selection_pending_ = true;
+        return;
+    }
+    emit graph_selection_changed();
+}
+
+}  // namespace velmora::graph

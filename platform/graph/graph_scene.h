@@ -1,0 +1,61 @@
+// The graph: its objects in graph order (the order they were added, nodes and links mixed),
+// the events its host relies on, the links it refuses, the conversion of a node to another
+// class, nested updates and a modified flag. It knows nothing of what its objects stand for.
+#pragma once
+
+#include <vector>
+
+#include <QGraphicsScene>
+
+#include "platform/graph/graph_objects.h"
+
+namespace velmora::graph {
+
+class GraphScene : public QGraphicsScene {
+    Q_OBJECT
+public:
+    explicit GraphScene(QObject* parent = nullptr);
+    ~GraphScene() override;
+
+    const std::vector<GraphObject*>& objects() const { return objects_; }
+    std::vector<GraphNode*> nodes() const;
+    std::vector<GraphLink*> links() const;
+
+    // A new node of the class at that index (0 when out of range); raises object_inserted.
+    GraphNode* add_node(int class_index, const QRectF& bounds);
+    // A new link, or null when refused: from a node to itself, or a second link between the
+    // same two nodes in either direction. Raises object_inserted.
+    GraphLink* add_link(GraphNode* from, GraphNode* to);
+    // Frees the object; a node's links go first. Raises object_removed for each, once.
+    void remove(GraphObject* object);
+    // Replaces the node by one of another class that takes over its attributes, tag, text,
+    // bounds, lock, place in the object list and in the selection, and its links; raises no
+    // event. Returns the node that stands there now.
+    GraphNode* convert(GraphNode* node, int class_index);
+    // Frees every object without raising events and clears the modified flag.
+    void clear_graph();
+
+    // Nested updates: the selection event waits for the outermost end.
+    void begin_update();
+    void end_update();
+
+    bool modified() const { return modified_; }
+    void set_modified(bool modified) { modified_ = modified; }
+
+signals:
+    void object_inserted(velmora::graph::GraphObject* object);
+    void object_removed(velmora::graph::GraphObject* object);
+    void graph_selection_changed();
+
+private:
+    void insert(GraphObject* object);
+    void on_selection_changed();
+
+    std::vector<GraphObject*> objects_;
+    int update_depth_ = 0;
+    bool selection_pending_ = false;
+    bool modified_ = false;
+    bool clearing_ = false;
+};
+
+}  // namespace velmora::graph
