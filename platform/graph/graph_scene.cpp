@@ -56,6 +56,7 @@ void GraphScene::remove(GraphObject* object) {
         for (GraphLink* l : links())
             if (l->from() == object || l->to() == object) remove(l);
     objects_.erase(std::find(objects_.begin(), objects_.end(), object));
+    std::erase(selection_, object);
     emit object_removed(object);
     removeItem(object);
     delete object;
@@ -73,6 +74,7 @@ GraphNode* GraphScene::convert(GraphNode* node, int class_index) {
     fresh->locked = node->locked;
     fresh->setZValue(node->zValue());
     *std::find(objects_.begin(), objects_.end(), node) = fresh;
+    std::replace(selection_.begin(), selection_.end(), static_cast<GraphObject*>(node), static_cast<GraphObject*>(fresh));
     for (GraphLink* l : links()) {
         if (l->from_ == node) l->from_ = fresh;
         if (l->to_ == node) l->to_ = fresh;
@@ -99,6 +101,7 @@ void GraphScene::clear_graph() {
             delete o;
         }
         objects_.clear();
+        selection_.clear();
     }
     clearing_ = false;
     modified_ = false;
@@ -114,8 +117,24 @@ void GraphScene::end_update() {
     }
 }
 
+bool GraphScene::move_node(GraphNode* node, const QRectF& bounds) {
+    if (!node || node->bounds() == bounds) return false;
+    bool accept = true;
+    emit node_moving(node, bounds, &accept);
+    if (!accept) return false;
+    node->set_bounds(bounds);
+    for (GraphLink* l : links())
+        if (l->from() == node || l->to() == node) l->refresh();
+    modified_ = true;
+    return true;
+}
+
 void GraphScene::on_selection_changed() {
     if (clearing_) return;
+    // Still selected ones keep their places; newly selected ones follow in graph order.
+    std::erase_if(selection_, [](GraphObject* o) { return !o->isSelected(); });
+    for (GraphObject* o : objects_)
+        if (o->isSelected() && std::find(selection_.begin(), selection_.end(), o) == selection_.end()) selection_.push_back(o);
     if (update_depth_ > 0) {
         selection_pending_ = true;
         return;

@@ -39,6 +39,12 @@ public:
     void begin_update();
     void end_update();
 
+    // The selected objects in the order they were selected: by click, in click order; by a
+    // rubber band or select all, in graph order.
+    const std::vector<GraphObject*>& selection() const { return selection_; }
+    // Sets a node's bounds unless the host refuses them (node_moving); true when they changed.
+    bool move_node(GraphNode* node, const QRectF& bounds);
+
     bool modified() const { return modified_; }
     void set_modified(bool modified) { modified_ = modified; }
 
@@ -46,12 +52,16 @@ signals:
     void object_inserted(velmora::graph::GraphObject* object);
     void object_removed(velmora::graph::GraphObject* object);
     void graph_selection_changed();
+    // A node is about to get new bounds (moved, resized, or set by the host); clearing
+    // *accept refuses them.
+    void node_moving(velmora::graph::GraphNode* node, const QRectF& bounds, bool* accept);
 
 private:
     void insert(GraphObject* object);
     void on_selection_changed();
 
     std::vector<GraphObject*> objects_;
+    std::vector<GraphObject*> selection_;
     int update_depth_ = 0;
     bool selection_pending_ = false;
     bool modified_ = false;
