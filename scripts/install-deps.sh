@@ -6,7 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
-  qt6-base-dev
+  qt6-base-dev qt6-svg-dev
+  libuemf-dev
   python3 python3-jinja2
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3
   postgresql
