@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 #include "platform/graph/node_classes.h"
 
@@ -26,10 +27,12 @@ QRectF GraphNode::boundingRect() const {
 
 QPainterPath GraphNode::shape() const { return node_classes()[static_cast<std::size_t>(class_index_)].outline(QRectF(QPointF(0, 0), size_)); }
 
-void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     painter->setBrush(style.brush());
     painter->setPen(style.pen());
     painter->drawPath(shape());
+    // Text smaller than a few pixels cannot be read: it is left out.
+    if (option && option->levelOfDetailFromTransform(painter->worldTransform()) * std::abs(style.font.height) < 4) return;
     painter->setPen(to_qcolor(style.font.color));
     painter->setFont(style.font.to_qfont());
     const int horizontal = style.alignment == Alignment::Left    ? Qt::AlignLeft
@@ -55,13 +58,15 @@ QRectF GraphLink::boundingRect() const {
 }
 
 void GraphLink::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    // The line ends where it meets the to-node's outline, with the arrow head there.
+    // The line ends where it leaves the to-node's bounds, with the arrow head there.
     QPointF tip = line_.p2();
-    const QPainterPath outline = to_->shape().translated(to_->pos());
-    for (qreal t = 1.0; t > 0; t -= 0.02) {
-        const QPointF p = line_.pointAt(t);
-        if (!outline.contains(p)) {
-            tip = p;
+    const QRectF box = to_->bounds();
+    const QLineF sides[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
+    for (const QLineF& side : sides) {
+        QPointF crossing;
+        if (line_.intersects(side, &crossing) == QLineF::BoundedIntersection) {
+            tip = crossing;
             break;
         }
     }

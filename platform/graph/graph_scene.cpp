@@ -26,6 +26,12 @@ std::vector<GraphLink*> GraphScene::links() const {
     return found;
 }
 
+const std::vector<GraphLink*>& GraphScene::links_at(const GraphNode* node) const {
+    static const std::vector<GraphLink*> none;
+    const auto found = links_at_.find(node);
+    return found == links_at_.end() ? none : found->second;
+}
+
 void GraphScene::insert(GraphObject* object) {
     objects_.push_back(object);
     addItem(object);
@@ -42,9 +48,11 @@ GraphNode* GraphScene::add_node(int class_index, const QRectF& bounds) {
 
 GraphLink* GraphScene::add_link(GraphNode* from, GraphNode* to) {
     if (!from || !to || from == to) return nullptr;
-    for (GraphLink* l : links())
+    for (GraphLink* l : links_at(from))
         if ((l->from() == from && l->to() == to) || (l->from() == to && l->to() == from)) return nullptr;
     auto* link = new GraphLink(from, to);
+    links_at_[from].push_back(link);
+    links_at_[to].push_back(link);
     insert(link);
     return link;
 }
@@ -52,9 +60,14 @@ GraphLink* GraphScene::add_link(GraphNode* from, GraphNode* to) {
 void GraphScene::remove(GraphObject* object) {
     const auto at = std::find(objects_.begin(), objects_.end(), object);
     if (at == objects_.end()) return;
-    if (object->is_node())
-        for (GraphLink* l : links())
-            if (l->from() == object || l->to() == object) remove(l);
+    if (object->is_node()) {
+        const std::vector<GraphLink*> attached = links_at(static_cast<GraphNode*>(object));
+        for (GraphLink* l : attached) remove(l);
+        links_at_.erase(static_cast<GraphNode*>(object));
+    } else {
+        auto* link = static_cast<GraphLink*>(object);
+        for (const GraphNode* end : {link->from(), link->to()}) std::erase(links_at_[end], link);
+    }
     objects_.erase(std::find(objects_.begin(), objects_.end(), object));
     std::erase(selection_, object);
     emit object_removed(object);
@@ -75,9 +88,13 @@ GraphNode* GraphScene::convert(GraphNode* node, int class_index) {
     fresh->setZValue(node->zValue());
     *std::find(objects_.begin(), objects_.end(), node) = fresh;
     std::replace(selection_.begin(), selection_.end(), static_cast<GraphObject*>(node), static_cast<GraphObject*>(fresh));
-    for (GraphLink* l : links()) {
+    for (GraphLink* l : links_at(node)) {
         if (l->from_ == node) l->from_ = fresh;
         if (l->to_ == node) l->to_ = fresh;
+    }
+    if (auto attached = links_at_.extract(node)) {
+        attached.key() = fresh;
+        links_at_.insert(std::move(attached));
     }
     const bool selected = node->isSelected();
     {
@@ -87,7 +104,7 @@ GraphNode* GraphScene::convert(GraphNode* node, int class_index) {
         fresh->setSelected(selected);
     }
     delete node;
-    for (GraphLink* l : links()) l->refresh();
+    for (GraphLink* l : links_at(fresh)) l->refresh();
     modified_ = true;
     return fresh;
 }
@@ -102,6 +119,7 @@ void GraphScene::clear_graph() {
         }
         objects_.clear();
         selection_.clear();
+        links_at_.clear();
     }
     clearing_ = false;
     modified_ = false;
@@ -123,8 +141,7 @@ bool GraphScene::move_node(GraphNode* node, const QRectF& bounds) {
     emit node_moving(node, bounds, &accept);
     if (!accept) return false;
     node->set_bounds(bounds);
-    for (GraphLink* l : links())
-        if (l->from() == node || l->to() == node) l->refresh();
+    for (GraphLink* l : links_at(node)) l->refresh();
     modified_ = true;
     return true;
 }

@@ -3,6 +3,7 @@
 // class, nested updates and a modified flag. It knows nothing of what its objects stand for.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include <QGraphicsScene>
@@ -20,6 +21,8 @@ public:
     const std::vector<GraphObject*>& objects() const { return objects_; }
     std::vector<GraphNode*> nodes() const;
     std::vector<GraphLink*> links() const;
+    // The links that start or end at the node.
+    const std::vector<GraphLink*>& links_at(const GraphNode* node) const;
 
     // A new node of the class at that index (0 when out of range); raises object_inserted.
     GraphNode* add_node(int class_index, const QRectF& bounds);
@@ -62,6 +65,8 @@ private:
 
     std::vector<GraphObject*> objects_;
     std::vector<GraphObject*> selection_;
+    // The links at each node, so that finding a node's links costs what it has.
+    std::unordered_map<const GraphNode*, std::vector<GraphLink*>> links_at_;
     int update_depth_ = 0;
     bool selection_pending_ = false;
     bool modified_ = false;
