@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
+#include "platform/graph/graph_scene.h"
 #include "platform/graph/node_classes.h"
 
 namespace velmora::graph {
@@ -21,7 +22,7 @@ void GraphNode::set_bounds(const QRectF& bounds) {
 }
 
 QRectF GraphNode::boundingRect() const {
-    const qreal margin = style.pen_width / 2.0 + 1;
+    const qreal margin = std::max(style.pen_width / 2.0 + 1, kHandle / 2 + 1);
     return QRectF(QPointF(0, 0), size_).adjusted(-margin, -margin, margin, margin);
 }
 
@@ -31,6 +32,17 @@ void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     painter->setBrush(style.brush());
     painter->setPen(style.pen());
     painter->drawPath(shape());
+    if (isSelected()) {
+        // Marks at the corners, where the handles that resize the node are.
+        const QColor marker = scene() ? static_cast<const GraphScene*>(scene())->marker_color : QColor(0, 0, 0x80);
+        const QRectF r(QPointF(0, 0), size_);
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(marker);
+        for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+            painter->drawRect(QRectF(corner - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle)));
+        painter->restore();
+    }
     // Text smaller than a few pixels cannot be read: it is left out.
     if (option && option->levelOfDetailFromTransform(painter->worldTransform()) * std::abs(style.font.height) < 4) return;
     painter->setPen(to_qcolor(style.font.color));
@@ -43,7 +55,6 @@ void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
 
 GraphLink::GraphLink(GraphNode* from, GraphNode* to) : from_(from), to_(to) {
     setFlag(ItemIsSelectable);
-    setZValue(-1);
     refresh();
 }
 

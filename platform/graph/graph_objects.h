@@ -22,6 +22,9 @@ public:
 
 class GraphNode final : public GraphObject {
 public:
+    // The side of the square handles at a selected node's corners.
+    static constexpr qreal kHandle = 6;
+
     GraphNode(int class_index, const QRectF& bounds);
 
     bool is_node() const override { return true; }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSvgGenerator>
 
 namespace velmora::graph {
@@ -32,6 +33,14 @@ void draw_graph(GraphScene& scene, QPainter& painter, const QRectF& target) {
         const QSignalBlocker quiet(&scene);
         for (QGraphicsItem* item : selected) item->setSelected(true);
     }
+}
+
+bool print_graph(GraphScene& scene, QPrinter& printer) {
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    draw_graph(scene, painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
+                                   -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+    return painter.end();
 }
 
 void export_graph(GraphScene& scene, const QString& path) {

@@ -34,6 +34,7 @@ const std::vector<GraphLink*>& GraphScene::links_at(const GraphNode* node) const
 
 void GraphScene::insert(GraphObject* object) {
     objects_.push_back(object);
+    object->setZValue((object->is_node() ? 1.0 : 0.0) + 0.999999);
     addItem(object);
     modified_ = true;
     emit object_inserted(object);
@@ -107,6 +108,33 @@ GraphNode* GraphScene::convert(GraphNode* node, int class_index) {
     for (GraphLink* l : links_at(fresh)) l->refresh();
     modified_ = true;
     return fresh;
+}
+
+void GraphScene::select_all() {
+    begin_update();
+    for (GraphObject* o : objects_) o->setSelected(true);
+    end_update();
+}
+
+void GraphScene::restack() {
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        objects_[i]->setZValue((objects_[i]->is_node() ? 1.0 : 0.0) + static_cast<double>(i) / (objects_.size() + 1));
+}
+
+void GraphScene::bring_to_front(GraphObject* object) {
+    const auto at = std::find(objects_.begin(), objects_.end(), object);
+    if (at == objects_.end()) return;
+    std::rotate(at, at + 1, objects_.end());
+    restack();
+    modified_ = true;
+}
+
+void GraphScene::send_to_back(GraphObject* object) {
+    const auto at = std::find(objects_.begin(), objects_.end(), object);
+    if (at == objects_.end()) return;
+    std::rotate(objects_.begin(), at, at + 1);
+    restack();
+    modified_ = true;
 }
 
 void GraphScene::clear_graph() {

@@ -35,6 +35,13 @@ public:
     // bounds, lock, place in the object list and in the selection, and its links; raises no
     // event. Returns the node that stands there now.
     GraphNode* convert(GraphNode* node, int class_index);
+    // Selects every object, in graph order.
+    void select_all();
+    // Puts the object last (drawn on top) or first (drawn under all others) in graph order.
+    void bring_to_front(GraphObject* object);
+    void send_to_back(GraphObject* object);
+    // The colour of the marks around selected nodes.
+    QColor marker_color = QColor(0, 0, 0x80);
     // Frees every object without raising events and clears the modified flag.
     void clear_graph();
 
@@ -61,6 +68,8 @@ signals:
 
 private:
     void insert(GraphObject* object);
+    // Stacking follows graph order: links under nodes, each in its list's order.
+    void restack();
     void on_selection_changed();
 
     std::vector<GraphObject*> objects_;

@@ -78,6 +78,23 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
         return;
     default: break;
     }
+    // A handle at a corner of a selected node resizes it, the opposite corner staying.
+    for (GraphObject* o : scene_->selection()) {
+        auto* node = o->is_node() ? static_cast<GraphNode*>(o) : nullptr;
+        if (!node || node->locked) continue;
+        const QRectF b = node->bounds();
+        const std::pair<QPointF, QPointF> corners[] = {{b.topLeft(), b.bottomRight()}, {b.topRight(), b.bottomLeft()},
+                                                       {b.bottomLeft(), b.topRight()}, {b.bottomRight(), b.topLeft()}};
+        for (const auto& [corner, opposite] : corners) {
+            const qreal h = GraphNode::kHandle;
+            if (QRectF(corner - QPointF(h / 2, h / 2), QSizeF(h, h)).contains(press_)) {
+                drag_ = Drag::Resize;
+                resizing_ = node;
+                anchor_ = opposite;
+                return;
+            }
+        }
+    }
     GraphObject* hit = object_at(event->position().toPoint());
     if (!hit) {
         // A rubber band over the background.
@@ -100,6 +117,12 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GraphView::mouseMoveEvent(QMouseEvent* event) {
+    if (drag_ == Drag::Resize && resizing_) {
+        QRectF bounds = QRectF(anchor_, snapped(mapToScene(event->position().toPoint()))).normalized();
+        bounds.setSize(bounds.size().expandedTo(QSizeF(8, 8)));
+        scene_->move_node(resizing_, bounds);
+        return;
+    }
     if (drag_ == Drag::Move) {
         const QPointF now = mapToScene(event->position().toPoint());
         QPointF delta = now - press_;
@@ -140,8 +163,9 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         GraphNode* from = std::exchange(link_from_, nullptr);
         if (from && to) scene_->add_link(from, to);
     }
-    if (drag == Drag::Move) grow_scene_rect();
+    if (drag == Drag::Move || drag == Drag::Resize) grow_scene_rect();
     moving_.clear();
+    resizing_ = nullptr;
 }
 
 void GraphView::mouseDoubleClickEvent(QMouseEvent* event) {

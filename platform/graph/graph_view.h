@@ -69,10 +69,12 @@ private:
     int max_zoom_ = 1000;
 
     // The gesture under way.
-    enum class Drag { None, Move, Insert, Link, Band } drag_ = Drag::None;
+    enum class Drag { None, Move, Insert, Link, Band, Resize } drag_ = Drag::None;
     QPointF press_;
     GraphNode* link_from_ = nullptr;
     std::vector<std::pair<GraphNode*, QRectF>> moving_;  // nodes and their bounds at the press
+    GraphNode* resizing_ = nullptr;
+    QPointF anchor_;  // the corner that stays while a node is resized
 };
 
 }  // namespace velmora::graph

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include "platform/graph/graph_pictures.h"
@@ -105,6 +106,14 @@ TEST_F(GraphPicturesTest, SvgPngAndPdfShowEveryNode) {
     EXPECT_TRUE(p.read(5) == "%PDF-");
 
     EXPECT_THROW(export_graph(scene, dir.filePath(QStringLiteral("graph.doc"))), std::runtime_error);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(print_graph(scene, printer));
+    QFile printed(dir.filePath(QStringLiteral("printed.pdf")));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
 }
 
 }  // namespace

@@ -123,5 +123,48 @@ TEST_F(GraphViewTest, ARightClickSelectsTheObjectAloneAndZoomStaysInItsBounds) {
     EXPECT_EQ(view.zoom(), 375);
 }
 
+TEST_F(GraphViewTest, AHandleResizesASelectedNodeAndDoubleClicksAreReported) {
+    GraphNode* a = node_at(QRectF(20, 20, 100, 50));
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, at(QPointF(70, 45)));
+    ASSERT_TRUE(a->isSelected());
+    std::vector<QRectF> proposed;
+    QObject::connect(&scene, &GraphScene::node_moving, [&](GraphNode*, const QRectF& r, bool*) { proposed.push_back(r); });
+    view.snap_to_grid = true;
+    drag(QPointF(120, 70), QPointF(201, 131));
+    EXPECT_EQ(a->bounds(), QRectF(20, 20, 180, 108)) << "the top-left corner stays, the other snaps";
+    EXPECT_GE(proposed.size(), 2u) << "an event at each step";
+
+    GraphObject* double_clicked = nullptr;
+    QPointF background;
+    QObject::connect(&view, &GraphView::object_double_clicked, [&](GraphObject* o) { double_clicked = o; });
+    QObject::connect(&view, &GraphView::background_double_clicked, [&](QPointF p) { background = p; });
+    QTest::mouseDClick(surface(), Qt::LeftButton, {}, at(QPointF(60, 60)));
+    EXPECT_EQ(double_clicked, a);
+    QTest::mouseDClick(surface(), Qt::LeftButton, {}, at(QPointF(500, 400)));
+    EXPECT_EQ(background, QPointF(500, 400));
+}
+
+TEST_F(GraphViewTest, SelectAllAndStackingFollowGraphOrder) {
+    GraphNode* a = node_at(QRectF(20, 20, 100, 50));
+    GraphNode* b = node_at(QRectF(60, 40, 100, 50));
+    GraphNode* c = node_at(QRectF(300, 200, 100, 50));
+    int selections = 0;
+    QObject::connect(&scene, &GraphScene::graph_selection_changed, [&] { ++selections; });
+    scene.select_all();
+    EXPECT_EQ(scene.selection(), (std::vector<GraphObject*>{a, b, c}));
+    EXPECT_EQ(selections, 1);
+    scene.clearSelection();
+
+    scene.bring_to_front(a);
+    EXPECT_EQ(scene.objects(), (std::vector<GraphObject*>{b, c, a}));
+    EXPECT_GT(a->zValue(), b->zValue());
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, at(QPointF(90, 55)));
+    EXPECT_EQ(scene.selection(), std::vector<GraphObject*>{a}) << "the front node takes the click where they overlap";
+    scene.send_to_back(a);
+    EXPECT_EQ(scene.objects(), (std::vector<GraphObject*>{a, b, c}));
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, at(QPointF(90, 55)));
+    EXPECT_EQ(scene.selection(), std::vector<GraphObject*>{b});
+}
+
 }  // namespace
 }  // namespace velmora::testing
