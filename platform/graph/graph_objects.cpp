@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -21,12 +22,42 @@ void GraphNode::set_bounds(const QRectF& bounds) {
     size_ = bounds.size();
 }
 
-QRectF GraphNode::boundingRect() const {
-    const qreal margin = std::max(style.pen_width / 2.0 + 1, kHandle / 2 + 1);
-    return QRectF(QPointF(0, 0), size_).adjusted(-margin, -margin, margin, margin);
+void GraphNode::set_details(std::vector<DetailRow> rows) {
+    prepareGeometryChange();
+    details = std::move(rows);
 }
 
-QPainterPath GraphNode::shape() const { return node_classes()[static_cast<std::size_t>(class_index_)].outline(QRectF(QPointF(0, 0), size_)); }
+bool GraphNode::detailed() const {
+    const auto* graph = dynamic_cast<const GraphScene*>(scene());
+    return graph && graph->detail_view() && !details.empty();
+}
+
+QSizeF GraphNode::drawn_size() const {
+    if (!detailed()) return size_;
+    const QFontMetricsF metrics(style.font.to_qfont());
+    qreal width = metrics.horizontalAdvance(text) + 16;
+    for (const DetailRow& r : details)
+        width = std::max(width, metrics.horizontalAdvance(r.marker + QLatin1Char(' ') + r.text + QStringLiteral("  ") + r.second) + 24);
+    return QSizeF(std::max(width, size_.width()), kRowHeight * static_cast<qreal>(details.size() + 1) + 4);
+}
+
+QRectF GraphNode::drawn_bounds() const { return QRectF(pos(), drawn_size()); }
+
+QRectF GraphNode::row_band(int row) const {
+    return QRectF(pos() + QPointF(0, kRowHeight * (row + 1) + 2), QSizeF(drawn_size().width(), kRowHeight));
+}
+
+QRectF GraphNode::boundingRect() const {
+    const qreal margin = std::max(style.pen_width / 2.0 + 1, kHandle / 2 + 1);
+    return QRectF(QPointF(0, 0), drawn_size()).adjusted(-margin, -margin, margin, margin);
+}
+
+QPainterPath GraphNode::shape() const {
+    const QRectF r(QPointF(0, 0), drawn_size());
+    // The detail view draws every node as a table.
+    if (detailed()) return node_classes()[0].outline(r);
+    return node_classes()[static_cast<std::size_t>(class_index_)].outline(r);
+}
 
 void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     painter->setBrush(style.brush());
@@ -50,7 +81,22 @@ void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     const int horizontal = style.alignment == Alignment::Left    ? Qt::AlignLeft
                            : style.alignment == Alignment::Right ? Qt::AlignRight
                                                                  : Qt::AlignHCenter;
-    painter->drawText(QRectF(QPointF(0, 0), size_).adjusted(4, 2, -4, -2), horizontal | Qt::AlignVCenter, text);
+    if (!detailed()) {
+        painter->drawText(QRectF(QPointF(0, 0), size_).adjusted(4, 2, -4, -2), horizontal | Qt::AlignVCenter, text);
+        return;
+    }
+    // The title band, then one band per row: marker, text and second column.
+    const QSizeF drawn = drawn_size();
+    painter->drawText(QRectF(4, 0, drawn.width() - 8, kRowHeight), horizontal | Qt::AlignVCenter, text);
+    painter->setPen(style.pen());
+    painter->drawLine(QPointF(0, kRowHeight + 1), QPointF(drawn.width(), kRowHeight + 1));
+    painter->setPen(to_qcolor(style.font.color));
+    for (std::size_t i = 0; i < details.size(); ++i) {
+        const QRectF band = row_band(static_cast<int>(i)).translated(-pos());
+        painter->drawText(band.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, details[i].marker);
+        painter->drawText(band.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, details[i].text);
+        painter->drawText(band.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, details[i].second);
+    }
 }
 
 GraphLink::GraphLink(GraphNode* from, GraphNode* to) : from_(from), to_(to) {
@@ -60,7 +106,16 @@ GraphLink::GraphLink(GraphNode* from, GraphNode* to) : from_(from), to_(to) {
 
 void GraphLink::refresh() {
     prepareGeometryChange();
-    line_ = QLineF(from_->bounds().center(), to_->bounds().center());
+    const QRectF from = from_->drawn_bounds(), to = to_->drawn_bounds();
+    const bool rows = dynamic_cast<const GraphScene*>(scene()) && static_cast<const GraphScene*>(scene())->detail_view();
+    auto end = [rows](const GraphNode* node, int row, const QRectF& box, const QRectF& other) {
+        if (!rows || row < 0 || row >= static_cast<int>(node->details.size())) return box.center();
+        // A row is reached at the side of its band that faces the other end.
+        const QRectF band = node->row_band(row);
+        return other.center().x() < box.center().x() ? QPointF(band.left(), band.center().y())
+                                                     : QPointF(band.right(), band.center().y());
+    };
+    line_ = QLineF(end(from_, from_row, from, to), end(to_, to_row, to, from));
 }
 
 QRectF GraphLink::boundingRect() const {
@@ -71,7 +126,7 @@ QRectF GraphLink::boundingRect() const {
 void GraphLink::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     // The line ends where it leaves the to-node's bounds, with the arrow head there.
     QPointF tip = line_.p2();
-    const QRectF box = to_->bounds();
+    const QRectF box = to_->drawn_bounds();
     const QLineF sides[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
                             {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
     for (const QLineF& side : sides) {

@@ -2,6 +2,8 @@
 // nodes, each with an opaque tag for its host, a text and its drawing attributes.
 #pragma once
 
+#include <vector>
+
 #include <QGraphicsItem>
 #include <QVariant>
 
@@ -10,6 +12,12 @@
 namespace velmora::graph {
 
 class GraphNode;
+
+// A row under a node's title in the detail view: a text, an optional marker (a key, say)
+// and a second column (a type, say).
+struct DetailRow {
+    QString text, marker, second;
+};
 
 class GraphObject : public QGraphicsItem {
 public:
@@ -30,16 +38,27 @@ public:
     bool is_node() const override { return true; }
     // The position in the list of node classes (the shape index).
     int class_index() const { return class_index_; }
-    // Left, top, width and height in graph coordinates at zoom 100.
+    // Left, top, width and height in graph coordinates at zoom 100, as stored.
     QRectF bounds() const { return QRectF(pos(), size_); }
     void set_bounds(const QRectF& bounds);
     bool locked = false;
+
+    // The rows shown in the detail view; the node is drawn there sized to fit them, its
+    // stored bounds unchanged.
+    std::vector<DetailRow> details;
+    void set_details(std::vector<DetailRow> rows);
+    // The rectangle the node is drawn in now, and where a detail row's band lies in it.
+    QRectF drawn_bounds() const;
+    QRectF row_band(int row) const;
+    static constexpr qreal kRowHeight = 18;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    bool detailed() const;
+    QSizeF drawn_size() const;
     int class_index_;
     QSizeF size_;
 };
@@ -51,6 +70,10 @@ public:
     bool is_node() const override { return false; }
     GraphNode* from() const { return from_; }
     GraphNode* to() const { return to_; }
+    // In the detail view the link attaches to these rows of its ends (-1: to the node);
+    // refresh() after setting them.
+    int from_row = -1, to_row = -1;
+    QLineF line() const { return line_; }
     // The ends moved: the link follows them.
     void refresh();
 

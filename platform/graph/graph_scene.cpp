@@ -110,6 +110,14 @@ GraphNode* GraphScene::convert(GraphNode* node, int class_index) {
     return fresh;
 }
 
+void GraphScene::set_detail_view(bool on) {
+    if (on == detail_view_) return;
+    detail_view_ = on;
+    for (GraphNode* n : nodes()) n->set_bounds(n->bounds());  // the drawn size follows
+    for (GraphLink* l : links()) l->refresh();
+    update();
+}
+
 void GraphScene::select_all() {
     begin_update();
     for (GraphObject* o : objects_) o->setSelected(true);

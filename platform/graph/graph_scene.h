@@ -40,6 +40,9 @@ public:
     // Puts the object last (drawn on top) or first (drawn under all others) in graph order.
     void bring_to_front(GraphObject* object);
     void send_to_back(GraphObject* object);
+    // The detail view: nodes drawn with their detail rows under a title band.
+    bool detail_view() const { return detail_view_; }
+    void set_detail_view(bool on);
     // The colour of the marks around selected nodes.
     QColor marker_color = QColor(0, 0, 0x80);
     // Frees every object without raising events and clears the modified flag.
@@ -80,6 +83,7 @@ private:
     bool selection_pending_ = false;
     bool modified_ = false;
     bool clearing_ = false;
+    bool detail_view_ = false;
 };
 
 }  // namespace velmora::graph

@@ -97,6 +97,31 @@ TEST(GraphSceneTest, UpdatesRaiseOneSelectionEventAtTheEnd) {
     EXPECT_EQ(log.take(), QStringList{"sel"});
 }
 
+TEST(GraphSceneTest, TheDetailViewFitsNodesToTheirRowsAndLinksAttachToARow) {
+    GraphScene scene;
+    GraphNode* order = scene.add_node(0, QRectF(0, 0, 60, 40));
+    GraphNode* line = scene.add_node(2, QRectF(300, 0, 60, 40));
+    order->text = QStringLiteral("Order");
+    order->set_details({{QStringLiteral("OrderId"), QStringLiteral("PK"), QStringLiteral("int")},
+                        {QStringLiteral("CustomerId"), {}, QStringLiteral("int")},
+                        {QStringLiteral("OrderDate"), {}, QStringLiteral("datetime")}});
+    GraphLink* link = scene.add_link(line, order);
+    link->to_row = 1;
+    link->refresh();
+    EXPECT_EQ(order->drawn_bounds(), order->bounds()) << "the detail view is off";
+
+    scene.set_detail_view(true);
+    EXPECT_EQ(order->bounds(), QRectF(0, 0, 60, 40)) << "the stored bounds stay";
+    EXPECT_EQ(order->drawn_bounds().height(), GraphNode::kRowHeight * 4 + 4);
+    EXPECT_GT(order->drawn_bounds().width(), 60) << "wide enough for its rows";
+    EXPECT_EQ(line->drawn_bounds(), line->bounds()) << "a node without rows keeps its size";
+    EXPECT_EQ(link->line().p2(), QPointF(order->row_band(1).right(), order->row_band(1).center().y()))
+        << "the link reaches CustomerId at the side facing it";
+
+    scene.set_detail_view(false);
+    EXPECT_EQ(link->line().p2(), order->bounds().center());
+}
+
 TEST(GraphStyleTest, StoredNumbersComeBackAsTheyWereSet) {
     const std::pair<ColorValue, QColor> colors[] = {
         {0x000000FF, QColor(255, 0, 0)}, {0x00FF0000, QColor(0, 0, 255)}, {0x0000FF00, QColor(0, 255, 0)}};
