@@ -85,21 +85,24 @@ int main(int argc, char** argv) {
     const double plain_build = velmora::bench::time_ms(1, [&] { build_plain(plain); });
     const long plain_kb = peak_kb() - plain_before;
 
+    QTemporaryDir dir;
+    const double svg = velmora::bench::time_ms(1, [&] { velmora::graph::export_graph(graph, dir.filePath("g.svg")); });
+    const double emf = velmora::bench::time_ms(1, [&] { velmora::graph::export_graph(graph, dir.filePath("g.emf")); });
     velmora::graph::GraphView view(&graph);
     QGraphicsView plain_view(&plain);
     for (QGraphicsView* v : {static_cast<QGraphicsView*>(&view), &plain_view}) {
         v->resize(1280, 800);
         v->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    QTemporaryDir dir;
-    const double svg = velmora::bench::time_ms(1, [&] { velmora::graph::export_graph(graph, dir.filePath("g.svg")); });
-    const double emf = velmora::bench::time_ms(1, [&] { velmora::graph::export_graph(graph, dir.filePath("g.emf")); });
 
     std::printf("%d nodes, %d links\n%-34s %15s %15s %10s\n", kNodes, kLinks, "figure", "graph", "plain scene", "ratio");
     row("build inside one update", build, plain_build);
     row("repaint the view at zoom 10", repaint_ms(view, 0.1), repaint_ms(plain_view, 0.1));
     row("repaint the view at zoom 100", repaint_ms(view, 1.0), repaint_ms(plain_view, 1.0));
     row("memory for the objects", graph_kb / 1024.0, plain_kb / 1024.0, "MB");
-    std::printf("%-34s %12.1f ms\n%-34s %12.1f ms\n", "export to SVG", svg, "export to EMF", emf);
+    // Qt's SVG generator is slower on text while the scene has a view: both are shown.
+    const double svg_viewed = velmora::bench::time_ms(1, [&] { velmora::graph::export_graph(graph, dir.filePath("v.svg")); });
+    std::printf("%-34s %12.1f ms\n%-34s %12.1f ms\n%-34s %12.1f ms\n", "export to SVG", svg, "export to SVG with a view",
+                svg_viewed, "export to EMF", emf);
     return 0;
 }
