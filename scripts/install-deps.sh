@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev
   qt6-base-dev qt6-svg-dev
-  libuemf-dev
+  libuemf-dev emf2svg
   python3 python3-jinja2
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3
   postgresql

@@ -91,8 +91,9 @@ private:
     EMFHANDLES* eht_ = nullptr;
 };
 
-void shape_record(Metafile& emf, const GraphNode& node) {
-    const QRectF bounds = node.bounds();
+// Records are written in the picture's own coordinates: the graph's bounds start at its origin.
+void shape_record(Metafile& emf, const GraphNode& node, QPointF shift) {
+    const QRectF bounds = node.bounds().translated(shift);
     const std::string_view name = node_classes()[static_cast<std::size_t>(node.class_index())].name;
     if (name == "TRectangularNode") return emf.add(U_EMRRECTANGLE_set(rect(bounds)));
     if (name == "TEllipticNode") return emf.add(U_EMRELLIPSE_set(rect(bounds)));
@@ -107,14 +108,14 @@ void shape_record(Metafile& emf, const GraphNode& node) {
     emf.add(U_EMRPOLYGON_set(rect(bounds), static_cast<uint32_t>(points.size()), points.data()));
 }
 
-void text_record(Metafile& emf, const GraphNode& node) {
+void text_record(Metafile& emf, const GraphNode& node, QPointF shift) {
     if (node.text.isEmpty()) return;
     const QFontMetricsF metrics(node.style.font.to_qfont());
     const QString line = node.text.section(QLatin1Char('\n'), 0, 0);
     const std::u16string text = line.toStdU16String();
     std::vector<uint32_t> advances;
     for (QChar c : line) advances.push_back(static_cast<uint32_t>(std::lround(metrics.horizontalAdvance(c))));
-    const QRectF bounds = node.bounds();
+    const QRectF bounds = node.bounds().translated(shift);
     const qreal width = metrics.horizontalAdvance(line);
     const qreal x = node.style.alignment == Alignment::Left    ? bounds.left() + 4
                     : node.style.alignment == Alignment::Right ? bounds.right() - 4 - width
@@ -143,26 +144,31 @@ void export_emf(const GraphScene& scene, const QString& path) {
                             0));
     emf.add(U_EMRSETMAPMODE_set(U_MM_TEXT));
     emf.add(U_EMRSETBKMODE_set(U_TRANSPARENT));
-    emf.add(U_EMRSETWINDOWORGEX_set(point(bounds.topLeft())));
+    const QPointF shift = -bounds.topLeft();
     for (GraphLink* link : scene.links()) {
-        const uint32_t pen = emf.create_pen(link->style);
+        const uint32_t pen = emf.create_pen(link->style), brush = emf.create_brush(link->style);
         emf.select(pen);
-        const QLineF line(link->from()->bounds().center(), link->to()->bounds().center());
-        emf.add(U_EMRMOVETOEX_set(point(line.p1())));
-        emf.add(U_EMRLINETO_set(point(line.p2())));
+        emf.select(brush);
+        emf.add(U_EMRMOVETOEX_set(point(link->line().p1() + shift)));
+        emf.add(U_EMRLINETO_set(point(link->tip() + shift)));
+        std::vector<U_POINTL> head;
+        for (const QPointF& p : link->arrow_head()) head.push_back(point(p + shift));
+        emf.add(U_EMRPOLYGON_set(rect(link->arrow_head().boundingRect().translated(shift)), static_cast<uint32_t>(head.size()),
+                                 head.data()));
         emf.release(pen);
+        emf.release(brush);
     }
     for (GraphNode* node : scene.nodes()) {
         const uint32_t pen = emf.create_pen(node->style), brush = emf.create_brush(node->style);
         emf.select(pen);
         emf.select(brush);
-        shape_record(emf, *node);
+        shape_record(emf, *node, shift);
         emf.release(pen);
         emf.release(brush);
         const uint32_t font = emf.create_font(node->style.font);
         emf.select(font);
         emf.add(U_EMRSETTEXTCOLOR_set(colorref(node->style.font.color)));
-        text_record(emf, *node);
+        text_record(emf, *node, shift);
         emf.release(font);
     }
     emf.finish();

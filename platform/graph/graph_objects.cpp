@@ -123,26 +123,30 @@ QRectF GraphLink::boundingRect() const {
     return QRectF(line_.p1(), line_.p2()).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
-void GraphLink::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    // The line ends where it leaves the to-node's bounds, with the arrow head there.
-    QPointF tip = line_.p2();
+QPointF GraphLink::tip() const {
+    // The line ends where it leaves the to-node's bounds.
     const QRectF box = to_->drawn_bounds();
     const QLineF sides[] = {{box.topLeft(), box.topRight()}, {box.topRight(), box.bottomRight()},
                             {box.bottomRight(), box.bottomLeft()}, {box.bottomLeft(), box.topLeft()}};
     for (const QLineF& side : sides) {
         QPointF crossing;
-        if (line_.intersects(side, &crossing) == QLineF::BoundedIntersection) {
-            tip = crossing;
-            break;
-        }
+        if (line_.intersects(side, &crossing) == QLineF::BoundedIntersection) return crossing;
     }
-    painter->setPen(style.pen());
-    painter->drawLine(line_.p1(), tip);
+    return line_.p2();
+}
+
+QPolygonF GraphLink::arrow_head() const {
+    const QPointF at = tip();
     const double angle = std::atan2(line_.dy(), line_.dx());
-    const QPointF a = tip - QPointF(std::cos(angle - 0.4) * 10, std::sin(angle - 0.4) * 10);
-    const QPointF b = tip - QPointF(std::cos(angle + 0.4) * 10, std::sin(angle + 0.4) * 10);
+    return QPolygonF({at, at - QPointF(std::cos(angle - 0.4) * 10, std::sin(angle - 0.4) * 10),
+                      at - QPointF(std::cos(angle + 0.4) * 10, std::sin(angle + 0.4) * 10)});
+}
+
+void GraphLink::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->setPen(style.pen());
+    painter->drawLine(line_.p1(), tip());
     painter->setBrush(style.brush());
-    painter->drawPolygon(QPolygonF({tip, a, b}));
+    painter->drawPolygon(arrow_head());
 }
 
 }  // namespace velmora::graph

@@ -74,6 +74,9 @@ public:
     // refresh() after setting them.
     int from_row = -1, to_row = -1;
     QLineF line() const { return line_; }
+    // The point where the line meets the to-node, and the arrow head drawn there.
+    QPointF tip() const;
+    QPolygonF arrow_head() const;
     // The ends moved: the link follows them.
     void refresh();
 

@@ -3,6 +3,7 @@
 // each node.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -75,8 +76,18 @@ TEST_F(GraphPicturesTest, AnExportedMetafileHoldsAShapeAndTheTextOfEveryNode) {
     const EmfContent emf = read_emf(f.readAll().toStdString());
     EXPECT_TRUE(emf.header_first);
     EXPECT_TRUE(emf.eof_last);
-    EXPECT_EQ(emf.shapes, 6);
+    EXPECT_EQ(emf.shapes, 6 + 5) << "a shape per node and an arrow head per link";
     EXPECT_EQ(emf.texts, (QStringList{"Customer", "Order", QString::fromUtf8("订单明细"), "Product", "Category", "Shipment"}));
+
+    // A converter that someone else wrote opens it too, and finds every node inside the picture.
+    const QString svg = dir.filePath(QStringLiteral("converted.svg"));
+    const std::string command = "emf2svg-conv -i '" + path.toStdString() + "' -o '" + svg.toStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    QFile converted(svg);
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(converted.readAll());
+    for (const char* name : {"Customer", "Order", "Shipment"}) EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
+    EXPECT_EQ(text.count(QStringLiteral("<text")), 6);
 }
 
 TEST_F(GraphPicturesTest, SvgPngAndPdfShowEveryNode) {
