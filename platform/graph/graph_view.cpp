@@ -18,6 +18,7 @@ GraphView::GraphView(GraphScene* scene, QWidget* parent) : QGraphicsView(scene, 
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setRenderHint(QPainter::Antialiasing);
+    setBackgroundBrush(Qt::white);
     connect(scene_, &GraphScene::object_inserted, this, [this] { grow_scene_rect(); });
     grow_scene_rect();
 }

@@ -39,7 +39,9 @@ public:
     bool show_grid = true;
     bool snap_to_grid = false;
     QColor grid_color = QColor(0xC0, 0xC0, 0xC0);
-    QColor marker_color = QColor(0, 0, 0x80);
+    // The colour behind the graph (white by default).
+    QColor background_color() const { return backgroundBrush().color(); }
+    void set_background_color(const QColor& color) { setBackgroundBrush(color); }
     // A point snapped to the grid when snapping is on.
     QPointF snapped(QPointF p) const;
 

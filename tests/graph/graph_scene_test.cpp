@@ -146,6 +146,20 @@ TEST(GraphStyleTest, StoredNumbersComeBackAsTheyWereSet) {
         (void)style.pen();
         EXPECT_EQ(style.pen_mode, mode) << "kept even where Qt cannot draw it";
     }
+    // Every number of every enumeration draws as its Qt counterpart and stays as it was set.
+    const Qt::BrushStyle brushes[] = {Qt::SolidPattern, Qt::NoBrush,   Qt::HorPattern,    Qt::VerPattern,
+                                      Qt::FDiagPattern,  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    for (int i = 0; i < 8; ++i) {
+        style.fill_style = static_cast<FillStyle>(i);
+        EXPECT_EQ(style.brush().style(), brushes[i]) << i;
+        EXPECT_EQ(static_cast<int>(style.fill_style), i);
+    }
+    const Qt::PenStyle pens[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
+    style.pen_mode = static_cast<int>(PenMode::Copy);
+    for (int i = 0; i < 7; ++i) {
+        style.pen_style = static_cast<PenStyle>(i);
+        EXPECT_EQ(style.pen().style(), pens[i]) << i;
+    }
     style.pen_style = PenStyle::Clear;
     EXPECT_EQ(style.pen().style(), Qt::NoPen);
     style.pen_style = PenStyle::InsideFrame;

@@ -112,6 +112,13 @@ TEST_F(GraphViewTest, ARightClickSelectsTheObjectAloneAndZoomStaysInItsBounds) {
     EXPECT_EQ(menu_for, a);
     EXPECT_EQ(scene.selection(), std::vector<GraphObject*>{a});
 
+    std::vector<GraphMode> modes;
+    QObject::connect(&view, &GraphView::mode_changed, [&](GraphMode m) { modes.push_back(m); });
+    for (GraphMode m : {GraphMode::ViewOnly, GraphMode::ViewOnly, GraphMode::LinkNodes, GraphMode::Edit}) view.set_mode(m);
+    EXPECT_EQ(modes, (std::vector<GraphMode>{GraphMode::ViewOnly, GraphMode::LinkNodes, GraphMode::Edit}));
+    EXPECT_EQ(static_cast<int>(GraphMode::LinkNodes), 3);
+    EXPECT_EQ(view.background_color(), QColor(Qt::white));
+
     EXPECT_EQ(view.zoom(), 100);
     view.set_zoom(5);
     EXPECT_EQ(view.zoom(), GraphView::kMinZoom);
