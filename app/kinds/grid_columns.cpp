@@ -1,7 +1,6 @@
 #include "app/kinds/grid_columns.h"
 
 #include <array>
-#include <initializer_list>
 
 #include "app/kinds/kind_access.h"
 #include "platform/vocabulary/field_types.h"
