@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "app/translations.h"
 #include "app/user_dialogs.h"
 #include "platform/com/error.h"
 
 namespace velmora::app {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { install_translations(*this); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
@@ -21,7 +22,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 void ApplicationEventsException(const std::exception& error) {
     const QString text = QString::fromUtf8(error.what());
     std::fprintf(stderr, "velmora: %s\n", error.what());
-    user_dialogs().show_error(QApplication::activeWindow(), text, QString::fromUtf16(u"错误"));
+    user_dialogs().show_error(QApplication::activeWindow(), text, QCoreApplication::translate("TApplication", "错误"));
 }
 
 }  // namespace velmora::app

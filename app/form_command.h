@@ -11,9 +11,9 @@
 namespace velmora::app {
 
 template <class Form>
-QAction* add_command(Form* form, const char* name, const char16_t* caption, const QKeySequence& shortcut,
+QAction* add_command(Form* form, const char* name, const QString& caption, const QKeySequence& shortcut,
                      void (Form::*execute)(), Qt::ShortcutContext context = Qt::WindowShortcut) {
-    auto* action = new QAction(QString::fromUtf16(caption), form);
+    auto* action = new QAction(caption, form);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
     action->setShortcutContext(context);

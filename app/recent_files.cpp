@@ -1,5 +1,6 @@
 #include "app/recent_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -59,7 +60,7 @@ void RecentFiles::save(const QString& file) const {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
         !f.commit())
-        fail(QStringLiteral("Cannot write %1: %2").arg(file, f.errorString()));
+        fail(QCoreApplication::translate("RecentFiles", "无法写入 %1: %2").arg(file, f.errorString()));
 }
 
 RecentFiles& recent_files() {

@@ -15,16 +15,16 @@ namespace velmora::codegen {
 TDlgModelMap::TDlgModelMap(velmora::app::TModelApplication& application, velmora::app::Entity group, QWidget* parent)
     : QDialog(parent), application_(application), group_(std::move(group)) {
     setObjectName(QStringLiteral("TDlgModelMap"));
-    setWindowTitle(QString::fromUtf16(u"模型映射"));
-    lbl1 = new QLabel(QString::fromUtf16(u"映射路径："), this);
+    setWindowTitle(tr("模型映射"));
+    lbl1 = new QLabel(tr("映射路径："), this);
     edtPath = new QLineEdit(this);
     edtPath->setObjectName(QStringLiteral("edtPath"));
     btn1 = new QPushButton(QStringLiteral("..."), this);
     btn1->setObjectName(QStringLiteral("btn1"));
     btn1->setFixedWidth(28);
-    btnOK = new QPushButton(QString::fromUtf16(u"映射"), this);
+    btnOK = new QPushButton(tr("映射"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    lbl2 = new QLabel(QString::fromUtf16(u"映射日志"), this);
+    lbl2 = new QLabel(tr("映射日志"), this);
     mmoLog = new QPlainTextEdit(this);
     mmoLog->setObjectName(QStringLiteral("mmoLog"));
     mmoLog->setReadOnly(true);
@@ -48,7 +48,7 @@ void TDlgModelMap::Execute(velmora::app::TModelApplication& application, const v
 
 void TDlgModelMap::btn1Click() {
     QString folder;
-    if (velmora::app::SelectDirectory(QString::fromUtf16(u"请选择映射路径"), QString(), folder, this))
+    if (velmora::app::SelectDirectory(tr("请选择映射路径"), QString(), folder, this))
         edtPath->setText(folder);
 }
 

@@ -1,6 +1,7 @@
 #include "codegen/generation_run.h"
 
 #include <filesystem>
+#include <set>
 
 #include "codegen/object_name.h"
 #include "codegen/output_file.h"
@@ -54,12 +55,27 @@ public:
         check(manager->get_SysModelList(models_.out()));
     }
 
-    void strategy(ISysStrategy* s) {
-        const auto tmpl = find(templates_.get(), &ISysTemplateList::FindbySysTemplateID,
-                               text_of(&ISysStrategy::get_SysTemplateID, s));
-        const auto rule = find(rules_.get(), &ISysMapRuleList::FindbySysMapRuleID, text_of(&ISysStrategy::get_SysMapRuleID, s));
-        const auto model = find(models_.get(), &ISysModelList::FindbySysModelID, text_of(&ISysStrategy::get_SysModelID, s));
-        if (!tmpl || !rule || !model) return;
+    void strategy(ISysStrategy* s, std::size_t number) {
+        const std::u16string template_id = text_of(&ISysStrategy::get_SysTemplateID, s);
+        const std::u16string rule_id = text_of(&ISysStrategy::get_SysMapRuleID, s);
+        const std::u16string model_id = text_of(&ISysStrategy::get_SysModelID, s);
+        const auto tmpl = find(templates_.get(), &ISysTemplateList::FindbySysTemplateID, template_id);
+        const auto rule = find(rules_.get(), &ISysMapRuleList::FindbySysMapRuleID, rule_id);
+        const auto model = find(models_.get(), &ISysModelList::FindbySysModelID, model_id);
+        if (!tmpl || !rule || !model) {
+            std::u16string missing;
+            auto note = [&missing](bool found, std::u16string_view what, const std::u16string& id) {
+                if (found) return;
+                if (!missing.empty()) missing += u"; ";
+                missing += id.empty() ? u"未指定" + std::u16string(what) : u"找不到" + std::u16string(what) + u" " + id;
+            };
+            note(tmpl.get() != nullptr, u"模板", template_id);
+            note(rule.get() != nullptr, u"映射规则", rule_id);
+            note(model.get() != nullptr, u"模型", model_id);
+            log_(std::u16string(kLogSkipped) + u"第 " + velmora::com::from_utf8(std::to_string(number)) + u" 个策略 (路径 \"" +
+                 text_of(&ISysStrategy::get_Path, s) + u"\"): " + missing);
+            return;
+        }
         Bstr text, name;
         check(tmpl->get_Template(text.out()));
         check(tmpl->get_Name(name.out()));
@@ -145,7 +161,9 @@ private:
             throw velmora::com::ComError(E_FAIL, e.what());
         }
         const std::filesystem::path written = std::filesystem::path(velmora::com::to_utf8(folder_)) / *file;
-        log_(std::u16string(kLogFile) + velmora::com::from_utf8(written.string()));
+        const std::u16string written_text = velmora::com::from_utf8(written.string());
+        log_(std::u16string(kLogFile) + written_text);
+        if (!written_.insert(file->lexically_normal()).second) log_(std::u16string(kLogOverwritten) + written_text);
     }
 
     std::u16string folder_;
@@ -156,6 +174,7 @@ private:
     ComPtr<ISysModelList> models_;
     std::u16string template_name_;
     velmora::files::FolderWriter writer_;
+    std::set<std::filesystem::path> written_;
 };
 
 }  // namespace
@@ -172,7 +191,8 @@ RunOutcome run_generation(ITabulonManager* manager, ISysStrategyGrp* group, cons
         log(kLogStart);
         ComPtr<ISysStrategyList> strategies;
         check(group->get_SysStrategyList(strategies.out()));
-        tabulon::for_each_item<ISysStrategy>(strategies.get(), [&](ISysStrategy* s) { run.strategy(s); });
+        std::size_t number = 0;
+        tabulon::for_each_item<ISysStrategy>(strategies.get(), [&](ISysStrategy* s) { run.strategy(s, ++number); });
     } catch (const std::exception& e) {
         // The log tells what stopped the run before the error goes on to the caller.
         log(std::u16string(kLogFailed) + velmora::com::from_utf8(e.what()));

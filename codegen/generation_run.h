@@ -18,6 +18,12 @@ inline constexpr std::u16string_view kLogDone = u"完成映射...";
 inline constexpr std::u16string_view kLogMissingFolder = u"路径不存在...";
 inline constexpr std::u16string_view kLogOutside = u"未生成文件(路径不在映射路径之内):";
 inline constexpr std::u16string_view kLogFailed = u"映射失败:";
+// A file this run wrote before is written again (two objects of one name, two strategies of
+// one path): the later text replaces the earlier.
+inline constexpr std::u16string_view kLogOverwritten = u"覆盖了本次生成的文件:";
+// A strategy whose template, map rule or model is not there, with its place in the group,
+// its path and what is missing.
+inline constexpr std::u16string_view kLogSkipped = u"跳过策略:";
 
 using LogLine = std::function<void(std::u16string_view line)>;
 

@@ -159,39 +159,39 @@ void TEntityForm::create_actions() {
     struct ActionRow {
         QAction* TEntityForm::*member;
         const char* name;
-        const char16_t* caption;
+        const char* caption;
         QKeySequence shortcut;
         Rule rule;
         void (TEntityForm::*execute)();
     };
     const ActionRow rows[] = {
-        {&TEntityForm::actAdd, "actAdd", u"添加", QKeySequence(Qt::Key_Insert), Rule::Bound, &TEntityForm::AddEntity},
-        {&TEntityForm::actDel, "actDel", u"删除", QKeySequence(Qt::Key_Delete), Rule::FocusedRow,
+        {&TEntityForm::actAdd, "actAdd", QT_TR_NOOP("添加"), QKeySequence(Qt::Key_Insert), Rule::Bound, &TEntityForm::AddEntity},
+        {&TEntityForm::actDel, "actDel", QT_TR_NOOP("删除"), QKeySequence(Qt::Key_Delete), Rule::FocusedRow,
          &TEntityForm::DeleteSelected},
-        {&TEntityForm::actModify, "actModify", u"编辑", {}, Rule::FocusedRow, nullptr},
-        {&TEntityForm::actRefresh, "actRefresh", u"刷新", QKeySequence(Qt::Key_F5), Rule::Bound,
+        {&TEntityForm::actModify, "actModify", QT_TR_NOOP("编辑"), {}, Rule::FocusedRow, nullptr},
+        {&TEntityForm::actRefresh, "actRefresh", QT_TR_NOOP("刷新"), QKeySequence(Qt::Key_F5), Rule::Bound,
          &TEntityForm::RefreshView},
-        {&TEntityForm::actCopyOneLevel, "actCopyOneLevel", u"复制", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
+        {&TEntityForm::actCopyOneLevel, "actCopyOneLevel", QT_TR_NOOP("复制"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
          Rule::FocusedRow, nullptr},
-        {&TEntityForm::actCopyAllLevel, "actCopyAllLevel", u"复制(包括子项)",
+        {&TEntityForm::actCopyAllLevel, "actCopyAllLevel", QT_TR_NOOP("复制(包括子项)"),
          QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B), Rule::FocusedRow, nullptr},
-        {&TEntityForm::actCopyOneLevelandPaste, "actCopyOneLevelandPaste", u"复制并追加", {}, Rule::FocusedRow, nullptr},
-        {&TEntityForm::actCopyAllLevelandPaste, "actCopyAllLevelandPaste", u"复制并追加(包括子项)", {}, Rule::FocusedRow,
+        {&TEntityForm::actCopyOneLevelandPaste, "actCopyOneLevelandPaste", QT_TR_NOOP("复制并追加"), {}, Rule::FocusedRow, nullptr},
+        {&TEntityForm::actCopyAllLevelandPaste, "actCopyAllLevelandPaste", QT_TR_NOOP("复制并追加(包括子项)"), {}, Rule::FocusedRow,
          nullptr},
-        {&TEntityForm::actCut, "actCut", u"剪切", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X), Rule::FocusedRow, nullptr},
-        {&TEntityForm::actPaste, "actPaste", u"粘贴", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), Rule::Bound, nullptr},
-        {&TEntityForm::actImportFromFile, "actImportFromFile", u"导入", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
+        {&TEntityForm::actCut, "actCut", QT_TR_NOOP("剪切"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X), Rule::FocusedRow, nullptr},
+        {&TEntityForm::actPaste, "actPaste", QT_TR_NOOP("粘贴"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V), Rule::Bound, nullptr},
+        {&TEntityForm::actImportFromFile, "actImportFromFile", QT_TR_NOOP("导入"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I),
          Rule::Bound, nullptr},
-        {&TEntityForm::actExporttoFile, "actExporttoFile", u"导出", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E),
+        {&TEntityForm::actExporttoFile, "actExporttoFile", QT_TR_NOOP("导出"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E),
          Rule::FocusedRow, nullptr},
-        {&TEntityForm::actFilter, "actFilter", u"过滤", {}, Rule::Bound, nullptr},
-        {&TEntityForm::actSort, "actSort", u"排序", {}, Rule::Bound, nullptr},
-        {&TEntityForm::actClose, "actClose", u"关闭", {}, Rule::Always, nullptr},
-        {&TEntityForm::actHelp, "actHelp", u"帮助", QKeySequence(Qt::Key_F1), Rule::Always, &TEntityForm::actHelpExecute},
+        {&TEntityForm::actFilter, "actFilter", QT_TR_NOOP("过滤"), {}, Rule::Bound, nullptr},
+        {&TEntityForm::actSort, "actSort", QT_TR_NOOP("排序"), {}, Rule::Bound, nullptr},
+        {&TEntityForm::actClose, "actClose", QT_TR_NOOP("关闭"), {}, Rule::Always, nullptr},
+        {&TEntityForm::actHelp, "actHelp", QT_TR_NOOP("帮助"), QKeySequence(Qt::Key_F1), Rule::Always, &TEntityForm::actHelpExecute},
     };
     for (const ActionRow& s : rows) {
         QAction* action =
-            velmora::app::add_command(this, s.name, s.caption, s.shortcut, s.execute, Qt::WidgetWithChildrenShortcut);
+            velmora::app::add_command(this, s.name, tr(s.caption), s.shortcut, s.execute, Qt::WidgetWithChildrenShortcut);
         this->*s.member = action;
         switch (s.rule) {
         case Rule::Bound: updates_->add(action, [this] { return is_bound(); }); break;
@@ -332,7 +332,7 @@ void TEntityForm::UpdatePath() {
         else
             shown.append(text);
     }
-    lblPath->setText(shown.join(QString::fromUtf16(u" › ")));
+    lblPath->setText(shown.join(tr(" › ")));
 }
 
 GridRow* TEntityForm::row_of(const Entity& entity) const {
@@ -391,8 +391,8 @@ void TEntityForm::AddEntity() {
 }
 
 void TEntityForm::DeleteSelected() {
-    if (!velmora::app::user_dialogs().ask_yes_no(this, QString::fromUtf16(u"你确定删除吗"),
-                                                 QString::fromUtf16(u"删除提示")))
+    if (!velmora::app::user_dialogs().ask_yes_no(this, tr("你确定删除吗"),
+                                                 tr("删除提示")))
         return;
     lstView->finish_edit();
     const QList<GridRow*> rows = lstView->selected_rows();

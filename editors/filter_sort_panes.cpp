@@ -14,8 +14,8 @@ QStringList FilterOperationCaptions() {
     return {QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<="),
             QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("like")};
 }
-QStringList FilterShipCaptions() { return {QString::fromUtf16(u"和"), QString::fromUtf16(u"或")}; }
-QStringList SortTypeCaptions() { return {QString::fromUtf16(u"升序"), QString::fromUtf16(u"降序")}; }
+QStringList FilterShipCaptions() { return {TEntityForm::tr("和"), TEntityForm::tr("或")}; }
+QStringList SortTypeCaptions() { return {TEntityForm::tr("升序"), TEntityForm::tr("降序")}; }
 
 using velmora::app::empty_value;
 using velmora::app::to_variant;

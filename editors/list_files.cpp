@@ -9,7 +9,7 @@ namespace velmora::editors {
 namespace {
 // "SysObject文件 (*.SysObject)": the kind's files.
 QString file_filter(const QString& kind) {
-    return kind + QString::fromUtf16(u"文件") + QStringLiteral(" (*.") + kind + QLatin1Char(')');
+    return TEntityForm::tr("%1文件").arg(kind) + QStringLiteral(" (*.") + kind + QLatin1Char(')');
 }
 velmora::com::ComPtr<IFileManager> new_file_manager() {
     return velmora::com::create_instance<IFileManager>(velmora::storage::CLSID_FileManager);

@@ -176,6 +176,7 @@ bool TDBAccess::IsKeyColumn(const std::u16string& table, const std::u16string& c
 }
 
 bool TDBAccess::ImportSchema(ISysModel* model) {
+    Imported = {};
     if (!Connect() || !ProbeDatabase()) return false;
     Bstr model_id;
     check(model->get_SysModelID(model_id.out()));
@@ -206,6 +207,7 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     for (const TableName& table : tables) {
         ComPtr<ISysObject> object;
         check(objects->New(object.out()));
+        ++Imported.objects;
         const std::u16string object_id = new_id();
         put(object.get(), &ISysObject::put_SysObjectID, object_id);
         put(object.get(), &ISysObject::put_SysModelID, std::u16string(model_id.view()));
@@ -252,6 +254,7 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
             if (type.code == 0) continue;
             ComPtr<ISysProperty> property;
             check(properties->New(property.out()));
+            ++Imported.properties;
             put(property.get(), &ISysProperty::put_SysPropertyID, new_id());
             put(property.get(), &ISysProperty::put_SysObjectID, object_id);
             const bool key = std::find(keys.begin(), keys.end(), column.name) != keys.end();
@@ -295,6 +298,7 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     for (const ForeignRow& row : rows) {
         ComPtr<ISysForeign> foreign;
         check(foreigns->New(foreign.out()));
+        ++Imported.foreigns;
         put(foreign.get(), &ISysForeign::put_SysForeignID, new_id());
         put(foreign.get(), &ISysForeign::put_SysModelID, std::u16string(model_id.view()));
         put(foreign.get(), &ISysForeign::put_ForeignObject, row.foreign_table);

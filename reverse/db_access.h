@@ -26,6 +26,12 @@ public:
     // The LastError text of every query of one table (columns, keys, foreign keys) that
     // failed during ImportSchema, in order; the import goes on without what it would have read.
     std::vector<std::u16string> QueryFailures;
+    // What the last ImportSchema added to the model.
+    struct ImportCounts {
+        int objects = 0;
+        int properties = 0;
+        int foreigns = 0;
+    } Imported;
 
     bool Connect();
     // After connecting: false with the reason in LastError when what the connection reached

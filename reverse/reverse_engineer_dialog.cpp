@@ -1,12 +1,16 @@
 #include "reverse/reverse_engineer_dialog.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/com_text.h"
 #include "app/command_guard.h"
 #include "app/user_dialogs.h"
+#include "platform/com/error.h"
 #include "reverse/db_access.h"
 
 namespace velmora::reverse {
@@ -14,17 +18,27 @@ namespace velmora::reverse {
 TDlgReserveEngineer::TDlgReserveEngineer(velmora::app::Entity model, QWidget* parent)
     : QDialog(parent), model_(std::move(model)) {
     setObjectName(QStringLiteral("TDlgReserveEngineer"));
-    setWindowTitle(QString::fromUtf16(u"逆向工程"));
-    rgOption = new QGroupBox(QString::fromUtf16(u"选项"), this);
-    rbFromDatabase = new QRadioButton(QString::fromUtf16(u"从数据库反向导入"), rgOption);
+    setWindowTitle(tr("逆向工程"));
+    velmora::com::Bstr name;
+    velmora::com::check(static_cast<ISysModel*>(model_.get())->get_SysModelName(name.out()));
+    lblModel = new QLabel(tr("导入到模型: %1").arg(velmora::app::to_qstring(name)), this);
+    lblModel->setObjectName(QStringLiteral("lblModel"));
+    lblModel->setTextFormat(Qt::PlainText);
+    rgOption = new QGroupBox(tr("选项"), this);
+    rbFromDatabase = new QRadioButton(tr("从数据库反向导入"), rgOption);
     rbFromDatabase->setChecked(true);
     auto* options = new QVBoxLayout(rgOption);
     options->addWidget(rbFromDatabase);
-    btnExec = new QPushButton(QString::fromUtf16(u"确定"), this);
+    auto* buttons = new QDialogButtonBox(this);
+    btnExec = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     btnExec->setObjectName(QStringLiteral("btnExec"));
+    btnCancel = buttons->addButton(QDialogButtonBox::Cancel);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblModel);
     layout->addWidget(rgOption);
-    layout->addWidget(btnExec, 0, Qt::AlignRight);
+    layout->addWidget(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
     connect(btnExec, &QPushButton::clicked, this, velmora::app::guarded([this] { btnExecClick(); }));
 }
@@ -40,11 +54,18 @@ void TDlgReserveEngineer::btnExecClick() {
     QString connection = QString::fromStdU16String(engineer.ConnectionString);
     if (!dialogs.edit_connection_string(this, connection)) return;
     engineer.ConnectionString = connection.toStdU16String();
-    const QString caption = QString::fromUtf16(u"提示");
+    const QString caption = tr("提示");
     if (engineer.ImportSchema(static_cast<ISysModel*>(model_.get()))) {
-        dialogs.show_information(this, QString::fromUtf16(u"反向导入成功!"), caption);
+        const auto& added = engineer.Imported;
+        QString report = tr("反向导入成功!") + QLatin1Char('\n') +
+                         tr("导入了 %1 个对象、%2 个属性和 %3 个外键。").arg(added.objects).arg(added.properties).arg(added.foreigns);
+        if (!engineer.QueryFailures.empty())
+            report += QLatin1Char('\n') + tr("%1 个查询失败,相应的表缺少列或外键:").arg(engineer.QueryFailures.size()) +
+                      QLatin1Char('\n') + QString::fromStdU16String(engineer.QueryFailures.front());
+        dialogs.show_information(this, report, caption);
+        accept();
     } else {
-        dialogs.show_error(this, QString::fromUtf16(u"反向导入失败!"), caption,
+        dialogs.show_error(this, tr("反向导入失败!"), caption,
                            QString::fromStdU16String(engineer.LastError));
     }
 }

@@ -1,5 +1,7 @@
-// The reverse-engineering dialog: one option, "从数据库反向导入", and "确定", which asks for a
-// connection string and appends that database's schema to the model the dialog was opened for.
+// The reverse-engineering dialog for one model, named at its top: one option, "从数据库反向导入",
+// "确定", which asks for a connection string and appends that database's schema to the model,
+// and "取消". A successful import reports what it added and closes the dialog; a failed one
+// keeps it open for another try.
 #pragma once
 
 #include <QDialog>
@@ -7,6 +9,7 @@
 #include "app/model_application.h"
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -23,9 +26,11 @@ public:
     // One import: a new connection string, then the import and its outcome.
     void btnExecClick();
 
+    QLabel* lblModel = nullptr;
     QGroupBox* rgOption = nullptr;
     QRadioButton* rbFromDatabase = nullptr;
     QPushButton* btnExec = nullptr;
+    QPushButton* btnCancel = nullptr;
 
 private:
     velmora::app::Entity model_;

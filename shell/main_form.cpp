@@ -1,5 +1,7 @@
 #include "shell/main_form.h"
 
+#include <cstdio>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -27,7 +29,7 @@ namespace velmora::shell {
 using namespace velmora::app;
 
 namespace {
-const QString kModelFilter = QString::fromUtf16(u"Model文件 (*.vmd)");
+QString model_filter() { return TMainForm::tr("Model文件 (*.vmd)"); }
 
 QString config_file() {
     // A user's own settings win over the ones shipped with the program.
@@ -42,7 +44,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(application_icon());
     resize(788, 571);
     QFont font(QStringLiteral("宋体"));
-    font.setFamilies({QString::fromUtf16(u"宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"),
                       QApplication::font().family()});
     setFont(font);
     updates_ = new velmora::widgets::ActionUpdates(this);
@@ -84,28 +86,28 @@ void TMainForm::create_actions() {
     struct ActionRow {
         QAction* TMainForm::*member;
         const char* name;
-        const char16_t* caption;
+        const char* caption;
         QKeySequence shortcut;
         int image;
         void (TMainForm::*execute)();
     };
     const ActionRow rows[] = {
-        {&TMainForm::actNew, "actNew", u"新建", {}, 0, &TMainForm::actNewExecute},
-        {&TMainForm::actOpen, "actOpen", u"打开", {}, 4, &TMainForm::actOpenExecute},
-        {&TMainForm::actSave, "actSave", u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), 5, &TMainForm::actSaveExecute},
-        {&TMainForm::actSaveas, "actSaveas", u"另存为", {}, -1, &TMainForm::actSaveasExecute},
-        {&TMainForm::actClose, "actClose", u"退出(X)", {}, -1, nullptr},
-        {&TMainForm::actReserveEngineer, "actReserveEngineer", u"反向工程", {}, 2, nullptr},
-        {&TMainForm::actModelDiagram, "actModelDiagram", u"模型设计", {}, 6, nullptr},
-        {&TMainForm::actEditTemplate, "actEditTemplate", u"模板编辑", {}, 1, nullptr},
-        {&TMainForm::actModelMap, "actModelMap", u"模型映射", {}, 3, nullptr},
-        {&TMainForm::actHelp, "actHelp", u"帮助主题", QKeySequence(Qt::Key_F1), -1, &TMainForm::actHelpExecute},
-        {&TMainForm::actHome, "actHome", u"主页", {}, -1, &TMainForm::actHomeExecute},
-        {&TMainForm::actGetStart, "actGetStart", u"开始使用", {}, -1, &TMainForm::actGetStartExecute},
-        {&TMainForm::actAbout, "actAbout", u"关于...", {}, -1, &TMainForm::actAboutExecute},
+        {&TMainForm::actNew, "actNew", QT_TR_NOOP("新建"), {}, 0, &TMainForm::actNewExecute},
+        {&TMainForm::actOpen, "actOpen", QT_TR_NOOP("打开"), {}, 4, &TMainForm::actOpenExecute},
+        {&TMainForm::actSave, "actSave", QT_TR_NOOP("保存"), QKeySequence(Qt::CTRL | Qt::Key_S), 5, &TMainForm::actSaveExecute},
+        {&TMainForm::actSaveas, "actSaveas", QT_TR_NOOP("另存为"), {}, -1, &TMainForm::actSaveasExecute},
+        {&TMainForm::actClose, "actClose", QT_TR_NOOP("退出(X)"), {}, -1, nullptr},
+        {&TMainForm::actReserveEngineer, "actReserveEngineer", QT_TR_NOOP("反向工程"), {}, 2, nullptr},
+        {&TMainForm::actModelDiagram, "actModelDiagram", QT_TR_NOOP("模型设计"), {}, 6, nullptr},
+        {&TMainForm::actEditTemplate, "actEditTemplate", QT_TR_NOOP("模板编辑"), {}, 1, nullptr},
+        {&TMainForm::actModelMap, "actModelMap", QT_TR_NOOP("模型映射"), {}, 3, nullptr},
+        {&TMainForm::actHelp, "actHelp", QT_TR_NOOP("帮助主题"), QKeySequence(Qt::Key_F1), -1, &TMainForm::actHelpExecute},
+        {&TMainForm::actHome, "actHome", QT_TR_NOOP("主页"), {}, -1, &TMainForm::actHomeExecute},
+        {&TMainForm::actGetStart, "actGetStart", QT_TR_NOOP("开始使用"), {}, -1, &TMainForm::actGetStartExecute},
+        {&TMainForm::actAbout, "actAbout", QT_TR_NOOP("关于..."), {}, -1, &TMainForm::actAboutExecute},
     };
     for (const ActionRow& s : rows) {
-        QAction* action = add_command(this, s.name, s.caption, s.shortcut, s.execute);
+        QAction* action = add_command(this, s.name, tr(s.caption), s.shortcut, s.execute);
         if (s.image >= 0) action->setIcon(large_icon(s.image));
         this->*s.member = action;
     }
@@ -139,22 +141,22 @@ void TMainForm::set_entity_command(QAction* action, EntityCommand command) {
 void TMainForm::build_menus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("barMainMenu"));
-    QMenu* file = bar->addMenu(QString::fromUtf16(u"文件"));
+    QMenu* file = bar->addMenu(tr("文件"));
     file->addAction(actNew);
     file->addAction(actOpen);
-    mnuRecentFiles = file->addMenu(QString::fromUtf16(u"最近打开的文件"));
+    mnuRecentFiles = file->addMenu(tr("最近打开的文件"));
     mnuRecentFiles->setObjectName(QStringLiteral("mnuRecentFiles"));
     file->addSeparator();
     file->addAction(actSave);
     file->addAction(actSaveas);
     file->addSeparator();
     file->addAction(actClose);
-    QMenu* project = bar->addMenu(QString::fromUtf16(u"工程"));
+    QMenu* project = bar->addMenu(tr("工程"));
     for (QAction* a : {actReserveEngineer, actModelDiagram, actEditTemplate, actModelMap}) project->addAction(a);
-    QMenu* help = bar->addMenu(QString::fromUtf16(u"帮助"));
+    QMenu* help = bar->addMenu(tr("帮助"));
     for (QAction* a : {actHelp, actHome, actGetStart, actAbout}) help->addAction(a);
 
-    barURL = addToolBar(QString::fromUtf16(u"功能"));
+    barURL = addToolBar(tr("功能"));
     barURL->setObjectName(QStringLiteral("barURL"));
     barURL->setIconSize(QSize(32, 32));
     barURL->setMovable(false);
@@ -185,13 +187,13 @@ void TMainForm::OpenModelFile(const QString& given) {
     const QFileInfo file(given);
     if (!file.exists()) return;
     const QString path = file.absoluteFilePath();
-    if (!file.isFile()) throw velmora::com::ComError(E_FAIL, (QString::fromUtf16(u"不是普通文件: ") + path).toStdString());
+    if (!file.isFile()) throw velmora::com::ComError(E_FAIL, (tr("不是普通文件: ") + path).toStdString());
     if (!application_->HoldsOpenLock(path))
         if (const auto holder = velmora::files::model_lock_holder(path.toStdString()))
             if (!user_dialogs().ask_yes_no(this,
-                                           QString::fromUtf16(u"模型文件已被另一个 Velmora 打开:\n%1\n(%2)\n\n仍然打开吗?")
+                                           tr("模型文件已被另一个 Velmora 打开:\n%1\n(%2)\n\n仍然打开吗?")
                                                .arg(path, QString::fromStdString(*holder)),
-                                           QString::fromUtf16(u"打开提示")))
+                                           tr("打开提示")))
                 return;
     application_->LoadFromFile(path);
     application_->SetFileName(path);
@@ -200,9 +202,17 @@ void TMainForm::OpenModelFile(const QString& given) {
 }
 
 void TMainForm::actNewExecute() {
-    // The new object is made and bound first; the old one goes only once nothing points to
-    // it any more, so a failure leaves the old model in place.
+    const QString starter = QDir(data_dir()).absoluteFilePath(QStringLiteral("Starter.vmd"));
+    if (!QFileInfo::exists(starter))
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(tr("找不到初始模型 %1,新建的模型是空的").arg(starter)));
+    start_unnamed(QFileInfo::exists(starter) ? starter : QString());
+}
+
+void TMainForm::start_unnamed(const QString& content) {
+    // The new object is made, filled and bound first; the old one goes only once nothing
+    // points to it any more, so a failure leaves the old model in place.
     auto fresh = std::make_unique<TModelApplication>();
+    if (!content.isEmpty()) fresh->LoadFromFile(content);
     try {
         browser_->SetApplication(fresh.get());
     } catch (...) {
@@ -218,17 +228,17 @@ void TMainForm::commit_edits() {
 }
 
 void TMainForm::actOpenExecute() {
-    const QString path = user_dialogs().choose_open_file(this, kModelFilter, QStringLiteral("Model"));
+    const QString path = user_dialogs().choose_open_file(this, model_filter(), QStringLiteral("Model"));
     if (!path.isEmpty()) OpenModelFile(path);
 }
 
 QString TMainForm::ask_save_name() {
     const QString path =
-        user_dialogs().choose_save_file(this, kModelFilter, QStringLiteral("vmd"), QStringLiteral("Model"));
+        user_dialogs().choose_save_file(this, model_filter(), QStringLiteral("vmd"), QStringLiteral("Model"));
     if (path.isEmpty()) return {};
     if (QFileInfo::exists(path) &&
-        !user_dialogs().ask_yes_no(this, QString::fromUtf16(u"文件已经存在,你确定替换该文件吗?"),
-                                   QString::fromUtf16(u"覆盖提示")))
+        !user_dialogs().ask_yes_no(this, tr("文件已经存在,你确定替换该文件吗?"),
+                                   tr("覆盖提示")))
         return {};
     return path;
 }
@@ -265,7 +275,10 @@ void TMainForm::actHomeExecute() {
 }
 
 void TMainForm::actGetStartExecute() {
-    OpenModelFile(QDir(data_dir()).absoluteFilePath(QStringLiteral("Example.vmd")));
+    // The example opens as a new, unnamed model, so that saving asks for a name and never
+    // writes over the example.
+    const QString example = QDir(data_dir()).absoluteFilePath(QStringLiteral("Example.vmd"));
+    if (QFileInfo::exists(example)) start_unnamed(example);
 }
 
 void TMainForm::actAboutExecute() {

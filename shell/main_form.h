@@ -67,6 +67,9 @@ private:
     void actHomeExecute();
     void actGetStartExecute();
     void actAboutExecute();
+    // Makes a new, unnamed model the current one: read from the file content (a model shipped
+    // with the program), or empty when content is empty.
+    void start_unnamed(const QString& content);
     // Writes what is being typed in any grid cell into its entity, so that saving includes
     // it; the cell stays open for more typing.
     void commit_edits();

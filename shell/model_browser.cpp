@@ -92,13 +92,13 @@ void TModelForm::BuildTree() {
         item->setIcon(0, tree_icon(image));
         return item;
     };
-    QTreeWidgetItem* root = node(QString::fromUtf16(u"设计中心"), -1, 1);
+    QTreeWidgetItem* root = node(tr("设计中心"), -1, 1);
     tvTop->addTopLevelItem(root);
     auto list_node = [&node](TObjectType kind) {
         return node(velmora::app::form_kind(kind).list_caption, kind, 0);
     };
     QTreeWidgetItem* models = list_node(dot_SysModel);
-    QTreeWidgetItem* resources = node(QString::fromUtf16(u"资源"), -1, 0);
+    QTreeWidgetItem* resources = node(tr("资源"), -1, 0);
     root->addChildren({models, resources});
     resources->addChildren({list_node(dot_SysTypeDef), list_node(dot_SysMapRule), list_node(dot_SysTemplate)});
     root->addChild(list_node(dot_SysStrategyGrp));

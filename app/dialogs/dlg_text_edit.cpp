@@ -10,10 +10,10 @@
 namespace velmora::app {
 
 TDlgTextEdit::TDlgTextEdit(QWidget* parent)
-    : QDialog(parent, Qt::Tool), mmoText(new QPlainTextEdit(this)), BitBtn1(new QPushButton(tr("OK"), this)),
-      BitBtn2(new QPushButton(tr("Cancel"), this)) {
+    : QDialog(parent, Qt::Tool), mmoText(new QPlainTextEdit(this)), BitBtn1(new QPushButton(tr("确定"), this)),
+      BitBtn2(new QPushButton(tr("取消"), this)) {
     setObjectName(QStringLiteral("TDlgTextEdit"));
-    setWindowTitle(QString::fromUtf16(u"文本编辑"));
+    setWindowTitle(tr("文本编辑"));
     setSizeGripEnabled(true);
     resize(440, 293);
     mmoText->setObjectName(QStringLiteral("mmoText"));

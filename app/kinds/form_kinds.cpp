@@ -4,9 +4,9 @@
 
 #include "app/kinds/grid_columns.h"
 #include "app/kinds/kind_access.h"
+#include "app/kinds/kind_text.h"
 
 namespace velmora::app {
-
 
 namespace {
 
@@ -29,7 +29,7 @@ const std::array<ProgramFacts, tabulon::kKindCount>& program_facts() {
     return facts;
 }
 
-QString list_caption(TObjectType kind) { return QString::fromUtf16(program_facts()[kind].list_caption); }
+QString list_caption(TObjectType kind) { return kind_text(program_facts()[kind].list_caption); }
 
 // One command per child list, in the description's order, captioned with the child list's caption.
 std::vector<ChildCommand> child_commands(TObjectType kind) {
@@ -44,7 +44,7 @@ std::vector<LookupProperty> lookup_properties(TObjectType kind) {
     auto add = [&](const char* property, const char16_t* caption, TObjectType referenced, const char* key,
                    const char* shown) {
         const QString p = QString::fromLatin1(property);
-        lookups.push_back({p, column_name(kind, p) + QLatin1Char('_'), QString::fromUtf16(caption), referenced,
+        lookups.push_back({p, column_name(kind, p) + QLatin1Char('_'), kind_text(caption), referenced,
                            QString::fromLatin1(key), QString::fromLatin1(shown)});
     };
 #define TABULON_LOOKUP(property, caption, referenced, key, shown)                                      \
@@ -64,7 +64,7 @@ FormKind describe(TObjectType kind) {
     f.children = child_commands(kind);
     f.list_caption = list_caption(kind);
     f.name_property = QString::fromLatin1(program_facts()[kind].name_property);
-    f.purpose = QString::fromUtf16(program_facts()[kind].purpose);
+    f.purpose = kind_text(program_facts()[kind].purpose);
     f.lookups = lookup_properties(kind);
     f.help_page = QStringLiteral("help/") + f.name + QStringLiteral(".html");
     const auto& columns = grid_columns(kind);

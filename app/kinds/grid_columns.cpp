@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/kinds/kind_access.h"
+#include "app/kinds/kind_text.h"
 #include "platform/vocabulary/field_types.h"
 
 namespace velmora::app {
@@ -82,7 +83,7 @@ GridColumnDef column_of(const DescribedProperty& p, bool visible) {
         size = 40;
     }
     const int alignment = type == kText || type == kMemo ? 0 : 1;
-    return {QString::fromUtf16(p.name), QString::fromUtf16(p.caption), type, size, alignment, visible};
+    return {QString::fromUtf16(p.name), kind_text(p.caption), type, size, alignment, visible};
 }
 
 // The kind's properties in description order, leaving the identifier and the parent link

@@ -20,7 +20,7 @@ inline constexpr const char* kLibraryVersion = "1.0";
 
 // Set the map rule, the model and the template text, then RunMapping; GetResultText gives
 // the whole output of the last run. A template that does not parse or fails while rendering
-// makes RunMapping fail with "line L, column C: what is wrong", kept for GetErrorText, and
+// makes RunMapping fail with "第 L 行，第 C 列: what is wrong", kept for GetErrorText, and
 // leaves the result empty. The engine reads the model and the map rule as templates reach
 // them and keeps what it read while the same model is set again, so the runs of a
 // generation read each value once; another model object, or a new engine, reads afresh.

@@ -184,7 +184,7 @@ private:
 iconv_t descriptor(const std::string& to, const std::string& from) {
     thread_local DescriptorCache cache;
     iconv_t cd = cache.get(to, from);
-    if (cd == kNoDescriptor) throw std::runtime_error("no conversion from " + from + " to " + to);
+    if (cd == kNoDescriptor) throw std::runtime_error("没有从 " + from + " 到 " + to + " 的转换");
     // Start from the initial shift state.
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return cd;
@@ -242,7 +242,7 @@ AnsiCodec::AnsiCodec(std::string codeset) : codeset_(std::move(codeset)), utf8_(
             known = false;
         }
     }
-    if (!known) throw std::runtime_error("unknown code set \"" + codeset_ + "\"");
+    if (!known) throw std::runtime_error("未知的字符集 \"" + codeset_ + "\"");
 }
 
 std::string AnsiCodec::encode(std::u16string_view text) const {
@@ -255,7 +255,7 @@ std::string AnsiCodec::encode(std::u16string_view text) const {
     for (;;) {
         int err = sink.convert(cd, &in, &in_left);
         if (err == 0) break;
-        if (err != EILSEQ && err != EINVAL) throw std::runtime_error("code set conversion failed");
+        if (err != EILSEQ && err != EINVAL) throw std::runtime_error("字符集转换失败");
         // A character the code set lacks, or an unpaired surrogate: skip one character
         // (a whole pair when it is one) and write '?' in the code set's own form.
         std::size_t units = 1;
@@ -294,7 +294,7 @@ std::u16string AnsiCodec::decode(std::string_view bytes) const {
     for (;;) {
         int err = sink.convert(cd, &in, &in_left);
         if (err == 0) break;
-        if (err != EILSEQ && err != EINVAL) throw std::runtime_error("code set conversion failed");
+        if (err != EILSEQ && err != EINVAL) throw std::runtime_error("字符集转换失败");
         sink.append(&kReplacement, sizeof kReplacement);
         if (err == EINVAL) break;  // a character cut off at the end
         ++in;

@@ -81,12 +81,12 @@ void clear_error_info() { thread_error().reset(); }
 ComError take_error(HRESULT hr) {
     ComPtr<IErrorInfo> info = std::move(thread_error());
     thread_error().reset();
-    if (!info) return ComError(hr, "Operation failed with status " + status_text(hr));
+    if (!info) return ComError(hr, "操作失败，状态码 " + status_text(hr));
     Bstr description, source;
     info->GetDescription(description.out());
     info->GetSource(source.out());
     std::string text = to_utf8(description.view());
-    if (text.empty()) text = "Operation failed with status " + status_text(hr);
+    if (text.empty()) text = "操作失败，状态码 " + status_text(hr);
     return ComError(hr, text, to_utf8(source.view()));
 }
 

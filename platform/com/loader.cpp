@@ -64,7 +64,7 @@ private:
             const std::string* server = hive.value("HKEY_CLASSES_ROOT\\CLSID\\" + id + "\\InprocServer32", "");
             if (!server || server->empty())
                 return {REGDB_E_CLASSNOTREG,
-                        "Class " + id + " is not registered in " + registry::registry_path().string()};
+                        "类 " + id + " 未在 " + registry::registry_path().string() + " 中注册"};
             path = *server;
         } catch (const ComError& e) {
             return {e.status(), e.what()};
@@ -74,17 +74,16 @@ private:
         if (!handle) {
             const char* why = dlerror();
             return {CO_E_DLLNOTFOUND,
-                    "Could not load component library " + path + ": " + (why ? why : "unknown error")};
+                    "无法加载组件库 " + path + ": " + (why ? why : "未知错误")};
         }
         auto entry = reinterpret_cast<GetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-        if (!entry) return {CO_E_ERRORINDLL, "Component library " + path + " does not export DllGetClassObject"};
+        if (!entry) return {CO_E_ERRORINDLL, "组件库 " + path + " 没有导出 DllGetClassObject"};
         HRESULT hr = entry(clsid, IID_IClassFactory, out.out_void());
         if (FAILED(hr)) {
             out.reset();
-            return {hr, "Component library " + path + " does not serve class " + id + " (status " +
-                            status_text(hr) + ")"};
+            return {hr, "组件库 " + path + " 不提供类 " + id + "（状态码 " + status_text(hr) + "）"};
         }
-        if (!out) return {E_POINTER, "Component library " + path + " returned no factory for " + id};
+        if (!out) return {E_POINTER, "组件库 " + path + " 没有返回 " + id + " 的类工厂"};
         return {S_OK, {}};
     }
 

@@ -288,7 +288,7 @@ DATE local_ole_date(std::chrono::system_clock::time_point now) {
 
 std::string format_date(DATE value) {
     auto c = ole_date_to_civil(value);
-    if (!c) throw std::out_of_range("date out of range");
+    if (!c) throw std::out_of_range("日期超出范围");
     const LocaleInfo& li = user_locale();
     DateFields f{c->year, c->month, c->day, c->hour, c->minute, c->second,
                  weekday_from_days(days_from_civil(c->year, c->month, c->day))};

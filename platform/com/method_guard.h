@@ -38,11 +38,11 @@ HRESULT guard(const ClassIdentity& cls, Body&& body) noexcept {
         record_failure(cls, e.what());
         return e.status();
     } catch (const std::bad_alloc&) {
-        record_failure(cls, "Out of memory");
+        record_failure(cls, "内存不足");
     } catch (const std::exception& e) {
         record_failure(cls, e.what());
     } catch (...) {
-        record_failure(cls, "Unknown failure");
+        record_failure(cls, "未知错误");
     }
     return E_UNEXPECTED;
 }
@@ -61,7 +61,7 @@ void clear_out(T*) {}
 template <class Out, class Body>
 HRESULT guard_out(const ClassIdentity& cls, Out* out, Body&& body) noexcept {
     if (!out) {
-        record_failure(cls, "Missing result pointer");
+        record_failure(cls, "缺少结果指针");
         return E_POINTER;
     }
     clear_out(out);

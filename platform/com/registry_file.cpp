@@ -26,21 +26,21 @@ std::string printable(std::string_view text) {
 
 // Why a key path cannot be stored, or empty when it can.
 std::string_view key_path_problem(std::string_view path) {
-    if (path.empty()) return "empty key path";
+    if (path.empty()) return "键路径为空";
     // regedit reads "[-KEY]" as "delete KEY", so such a key could not be written back.
-    if (path.front() == '-') return "key path starts with '-'";
+    if (path.front() == '-') return "键路径以 '-' 开头";
     bool at_component_start = true;
     for (char c : path) {
         if (c == '\\') {
-            if (at_component_start) return "empty key name in path";
+            if (at_component_start) return "路径中有空的键名";
             at_component_start = true;
         } else if (is_control(c)) {
-            return "control character in key path";
+            return "键路径中有控制字符";
         } else {
             at_component_start = false;
         }
     }
-    if (at_component_start) return "empty key name in path";
+    if (at_component_start) return "路径中有空的键名";
     return {};
 }
 
@@ -84,7 +84,7 @@ void append_quoted(std::string& out, std::string_view text) {
 
 ComError invalid_key(std::string_view path, std::string_view problem) {
     return ComError(E_INVALIDARG,
-                    "Invalid registry key path '" + printable(path) + "': " + std::string(problem));
+                    "无效的注册表键路径 '" + printable(path) + "': " + std::string(problem));
 }
 
 bool is_hex(char c) {
@@ -109,8 +109,8 @@ public:
     }
 
     [[noreturn]] void fail(std::string_view cause) const {
-        throw ComError(REGDB_E_READREGDB, "Registry file " + printable(origin_) + " is corrupt at line " +
-                                              std::to_string(line_no_) + ": " + std::string(cause));
+        throw ComError(REGDB_E_READREGDB, "注册表文件 " + printable(origin_) + " 第 " + std::to_string(line_no_) +
+                                              " 行已损坏: " + std::string(cause));
     }
 
     // A quoted string starting at line[i] == '"'; leaves i after the closing quote.
@@ -122,15 +122,15 @@ public:
                 ++i;
                 return out;
             }
-            if (c == '\r') fail("carriage return inside a string");
+            if (c == '\r') fail("字符串中有回车符");
             if (c == '\\') {
                 if (++i == line.size()) break;
                 if (line[i] != '\\' && line[i] != '"')
-                    fail("bad escape '\\" + printable(line.substr(i, 1)) + "' in a string");
+                    fail("字符串中有错误的转义 '\\" + printable(line.substr(i, 1)) + "'");
             }
             out += line[i];
         }
-        fail("unterminated string");
+        fail("字符串没有结束");
     }
 
 private:
@@ -159,8 +159,8 @@ Hive Hive::parse(std::string_view text, const std::string& origin) {
     std::string_view line;
     if (!parser.next_line(line)) return hive;
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
-        parser.fail("UTF-16 text; the file must be UTF-8");
-    if (trim(line) != header) parser.fail("expected the header line '" + std::string(header) + "'");
+        parser.fail("文本为 UTF-16 编码；该文件必须是 UTF-8 编码");
+    if (trim(line) != header) parser.fail("应为标题行 '" + std::string(header) + "'");
 
     Key* current = nullptr;
     while (parser.next_line(line)) {
@@ -168,17 +168,17 @@ Hive Hive::parse(std::string_view text, const std::string& origin) {
         if (line.empty() || line.front() == ';') continue;
 
         if (line.front() == '[') {
-            if (line.back() != ']') parser.fail("malformed key line: no closing ']'");
+            if (line.back() != ']') parser.fail("键行格式错误: 缺少结尾的 ']'");
             std::string_view path = line.substr(1, line.size() - 2);
             if (auto problem = key_path_problem(path); !problem.empty())
-                parser.fail("malformed key line: " + std::string(problem));
+                parser.fail("键行格式错误: " + std::string(problem));
             current = &hive.ensure_key(path);
             continue;
         }
 
         if (line.front() != '@' && line.front() != '"')
-            parser.fail(current ? "expected a value line" : "expected a key line");
-        if (!current) parser.fail("value line before any key");
+            parser.fail(current ? "应为值行" : "应为键行");
+        if (!current) parser.fail("值行出现在任何键之前");
 
         std::size_t i = 0;
         std::string name;
@@ -187,7 +187,7 @@ Hive Hive::parse(std::string_view text, const std::string& origin) {
         else
             name = parser.quoted(line, i);
         skip_blanks(line, i);
-        if (i == line.size() || line[i] != '=') parser.fail("expected '=' after the value name");
+        if (i == line.size() || line[i] != '=') parser.fail("值名称后应为 '='");
         ++i;
         skip_blanks(line, i);
 
@@ -195,15 +195,15 @@ Hive Hive::parse(std::string_view text, const std::string& origin) {
         if (rest.starts_with('"')) {
             std::size_t j = 0;
             std::string data = parser.quoted(rest, j);
-            if (j != rest.size()) parser.fail("unexpected text after the value");
+            if (j != rest.size()) parser.fail("值后有多余的文本");
             put_value(*current, name, data, false);
         } else if (rest.starts_with("dword:")) {
             std::string_view digits = rest.substr(6);
             if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), is_hex))
-                parser.fail("malformed dword value");
+                parser.fail("dword 值格式错误");
             put_value(*current, name, rest, true);
         } else {
-            parser.fail("unsupported value data; only strings and dwords are allowed");
+            parser.fail("不支持的值数据；只允许字符串和 dword");
         }
     }
     return hive;
@@ -243,8 +243,8 @@ const std::string* Hive::value(std::string_view key, std::string_view name) cons
 
 void Hive::set(std::string_view key, std::string_view name, std::string_view data) {
     if (has_line_break(name) || has_line_break(data))
-        throw ComError(E_INVALIDARG, "Registry value '" + printable(name) + "' of key '" + printable(key) +
-                                         "' contains a line break, which the registry file cannot hold");
+        throw ComError(E_INVALIDARG, "键 '" + printable(key) + "' 的注册表值 '" + printable(name) +
+                                         "' 含有换行符，注册表文件无法保存");
     put_value(ensure_key(key), name, data, false);
 }
 

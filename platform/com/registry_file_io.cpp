@@ -20,16 +20,16 @@ namespace velmora::com::registry {
 
 namespace {
 
+using velmora::files::cause;
+
 std::atomic<std::uint64_t> commits{0};
 
-std::string cause(int err) { return std::error_code(err, std::generic_category()).message(); }
-
 ComError read_error(const std::filesystem::path& path, const std::string& why) {
-    return ComError(REGDB_E_READREGDB, "Cannot read registry file " + path.string() + ": " + why);
+    return ComError(REGDB_E_READREGDB, "无法读取注册表文件 " + path.string() + ": " + why);
 }
 
 ComError write_error(const std::filesystem::path& path, const std::string& why) {
-    return ComError(REGDB_E_WRITEREGDB, "Cannot write registry file " + path.string() + ": " + why);
+    return ComError(REGDB_E_WRITEREGDB, "无法写入注册表文件 " + path.string() + ": " + why);
 }
 
 std::string_view env(const char* name) {
@@ -47,7 +47,7 @@ std::filesystem::path home_folder() {
         found->pw_dir && *found->pw_dir)
         return found->pw_dir;
     throw ComError(REGDB_E_READREGDB,
-                   "Cannot locate the registry file: VELMORA_REGISTRY, XDG_DATA_HOME and HOME are unset");
+                   "无法确定注册表文件的位置: VELMORA_REGISTRY、XDG_DATA_HOME 和 HOME 均未设置");
 }
 
 // Writes all of text, retrying short and interrupted writes; false with errno on failure.
@@ -98,16 +98,16 @@ RegistryEdit::RegistryEdit(std::filesystem::path path) : path_(std::move(path)) 
     if (auto folder = path_.parent_path(); !folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (ec) throw write_error(path_, "cannot create folder " + folder.string() + ": " + ec.message());
+        if (ec) throw write_error(path_, "无法创建文件夹 " + folder.string() + ": " + cause(ec.value()));
     }
     std::string lock_path = path_.string() + ".lock";
     lock_fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (lock_fd_ < 0) throw write_error(path_, "cannot open lock file " + lock_path + ": " + cause(errno));
+    if (lock_fd_ < 0) throw write_error(path_, "无法打开锁文件 " + lock_path + ": " + cause(errno));
     while (::flock(lock_fd_, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
         int err = errno;
         ::close(lock_fd_);
-        throw write_error(path_, "cannot lock " + lock_path + ": " + cause(err));
+        throw write_error(path_, "无法锁定 " + lock_path + ": " + cause(err));
     }
     try {
         hive_ = load_registry(path_);
@@ -126,10 +126,10 @@ void RegistryEdit::commit() {
     // from a crashed writer is removed first.
     const std::string temp = target + ".tmp";
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
-        throw write_error(path_, "cannot remove stale " + temp + ": " + cause(errno));
+        throw write_error(path_, "无法删除残留的 " + temp + ": " + cause(errno));
 
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw write_error(path_, "cannot create " + temp + ": " + cause(errno));
+    if (fd < 0) throw write_error(path_, "无法创建 " + temp + ": " + cause(errno));
     auto fail = [&](const std::string& step) {
         int err = errno;
         if (fd >= 0) ::close(fd);
@@ -138,13 +138,13 @@ void RegistryEdit::commit() {
     };
     // The replacement keeps the permissions the file was given.
     if (struct stat st{}; ::stat(target.c_str(), &st) == 0 && ::fchmod(fd, st.st_mode & 07777) != 0)
-        throw fail("cannot set permissions of");
-    if (!write_all(fd, text)) throw fail("cannot write");
-    if (::fsync(fd) != 0) throw fail("cannot flush");
+        throw fail("无法设置权限");
+    if (!write_all(fd, text)) throw fail("无法写入");
+    if (::fsync(fd) != 0) throw fail("无法写入磁盘");
     int closed = ::close(fd);
     fd = -1;
-    if (closed != 0) throw fail("cannot close");
-    if (::rename(temp.c_str(), target.c_str()) != 0) throw fail("cannot rename");
+    if (closed != 0) throw fail("无法关闭");
+    if (::rename(temp.c_str(), target.c_str()) != 0) throw fail("无法重命名");
 
     // Make the rename itself durable. The file is already replaced, so a failure here is
     // not reported as a failed commit.

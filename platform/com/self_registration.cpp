@@ -53,13 +53,12 @@ void register_shipped_servers(const std::string& program_dir, std::span<const Sh
         // replaced; without one beside it, any reachable registration serves.
         if (library.empty() ? reachable(s.probe) : same_file(registered_library(s.probe), library)) continue;
         if (library.empty())
-            throw ComError(REGDB_E_CLASSNOTREG, std::string("The component library ") + s.file +
-                                                    " is neither registered nor found beside the program in " +
-                                                    program_dir);
+            throw ComError(REGDB_E_CLASSNOTREG, std::string("组件库 ") + s.file + " 既未注册，在程序所在的文件夹 " +
+                                                    program_dir + " 中也找不到");
         void* handle = dlopen(library.c_str(), RTLD_NOW);
-        if (!handle) throw ComError(E_FAIL, "Cannot load " + library.string() + ": " + dlerror());
+        if (!handle) throw ComError(E_FAIL, "无法加载 " + library.string() + ": " + dlerror());
         auto reg = reinterpret_cast<HRESULT (*)()>(dlsym(handle, "DllRegisterServer"));
-        if (!reg) throw ComError(E_FAIL, library.string() + " has no DllRegisterServer");
+        if (!reg) throw ComError(E_FAIL, library.string() + " 没有 DllRegisterServer");
         if (const HRESULT hr = reg(); FAILED(hr)) throw take_error(hr);
         registered = true;
     }

@@ -73,7 +73,7 @@ HRESULT transaction(const ServerDescription& s, const char* what, Edit&& edit) {
         tx.commit();
         return S_OK;
     } catch (const std::exception& e) {
-        set_error_info(std::string(what) + " of " + s.library + " failed: " + e.what(), kServiceSource);
+        set_error_info(std::string(what) + " " + s.library + " 失败: " + e.what(), kServiceSource);
         return E_FAIL;
     }
 }
@@ -82,18 +82,18 @@ HRESULT transaction(const ServerDescription& s, const char* what, Edit&& edit) {
 HRESULT register_server(const ServerDescription& s, const void* module_address) {
     Dl_info info{};
     if (!dladdr(module_address, &info) || !info.dli_fname) {
-        set_error_info(std::string("Registration of ") + s.library + " failed: cannot find the library file",
+        set_error_info(std::string("注册 ") + s.library + " 失败: 找不到库文件",
                        kServiceSource);
         return E_FAIL;
     }
     std::error_code ec;
     std::filesystem::path path = std::filesystem::canonical(info.dli_fname, ec);
     if (ec) path = std::filesystem::absolute(info.dli_fname);
-    return transaction(s, "Registration", [&](registry::Hive& hive) { write_registration(hive, s, path.string()); });
+    return transaction(s, "注册", [&](registry::Hive& hive) { write_registration(hive, s, path.string()); });
 }
 
 HRESULT unregister_server(const ServerDescription& s) {
-    return transaction(s, "Unregistration", [&](registry::Hive& hive) { remove_registration(hive, s); });
+    return transaction(s, "注销", [&](registry::Hive& hive) { remove_registration(hive, s); });
 }
 
 }  // namespace velmora::com::server

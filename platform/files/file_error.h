@@ -12,7 +12,7 @@ public:
     FileError(const std::string& message, int error = 0, std::string reason = {})
         : std::runtime_error(message), error_(error), reason_(reason.empty() ? message : std::move(reason)) {}
     int error() const noexcept { return error_; }
-    // The cause alone, without the path ("Is a directory").
+    // The cause alone, without the path ("是一个目录").
     const std::string& reason() const noexcept { return reason_; }
 
 private:
@@ -27,7 +27,8 @@ public:
     using FileError::FileError;
 };
 
-// The system's text for an error number.
+// The cause of an error number in Chinese for the errors file operations commonly meet, the
+// system's text for the others. Every message that names an error number's cause uses it.
 std::string cause(int error);
 // "<what> <path>: <cause of errno>"
 FileError system_error(const std::string& what, const std::string& path, int error);

@@ -12,7 +12,7 @@ namespace velmora::files {
 
 FolderWriter::FolderWriter(const std::string& folder)
     : folder_(folder), dir_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (!dir_.valid()) throw system_error("Cannot open the folder", folder, errno);
+    if (!dir_.valid()) throw system_error("无法打开文件夹", folder, errno);
 }
 
 void FolderWriter::write(const std::filesystem::path& relative, std::string_view bytes) const {
@@ -21,20 +21,20 @@ void FolderWriter::write(const std::filesystem::path& relative, std::string_view
     for (const auto& part : relative) {
         const std::string p = part.string();
         if (p.empty() || p == "." || p == "/") continue;
-        if (p == "..") throw OutsideFolder("The path leads outside the folder: " + shown);
+        if (p == "..") throw OutsideFolder("路径通向文件夹之外: " + shown);
         parts.push_back(p);
     }
-    if (parts.empty()) throw FileError("No file name in " + shown);
+    if (parts.empty()) throw FileError("路径中没有文件名: " + shown);
 
     Descriptor owned;
     int at = dir_.get();
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         if (::mkdirat(at, parts[i].c_str(), 0777) != 0 && errno != EEXIST)
-            throw system_error("Cannot create the folder", shown, errno);
+            throw system_error("无法创建文件夹", shown, errno);
         Descriptor next(::openat(at, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next.valid()) {
-            if (errno == ELOOP || errno == ENOTDIR) throw OutsideFolder("A link or a file lies on the way to " + shown);
-            throw system_error("Cannot open the folder", shown, errno);
+            if (errno == ELOOP || errno == ENOTDIR) throw OutsideFolder("通往 " + shown + " 的路径上有链接或文件");
+            throw system_error("无法打开文件夹", shown, errno);
         }
         owned = std::move(next);
         at = owned.get();
@@ -43,16 +43,16 @@ void FolderWriter::write(const std::filesystem::path& relative, std::string_view
     Descriptor file(
         ::openat(at, parts.back().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (!file.valid()) {
-        if (errno == ELOOP) throw OutsideFolder("A link lies at " + shown);
+        if (errno == ELOOP) throw OutsideFolder(shown + " 是一个链接");
         if (errno == ENXIO) throw not_regular(shown);  // a FIFO without a reader
-        throw system_error("Cannot write", shown, errno);
+        throw system_error("无法写入", shown, errno);
     }
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) throw system_error("Cannot write", shown, errno);
+    if (::fstat(file.get(), &st) != 0) throw system_error("无法写入", shown, errno);
     if (!S_ISREG(st.st_mode)) throw not_regular(shown);
     if (::ftruncate(file.get(), 0) != 0 || !write_all(file.get(), bytes.data(), bytes.size()))
-        throw system_error("Cannot write", shown, errno);
-    if (file.close() != 0) throw system_error("Cannot write", shown, errno);
+        throw system_error("无法写入", shown, errno);
+    if (file.close() != 0) throw system_error("无法写入", shown, errno);
 }
 
 }  // namespace velmora::files

@@ -23,17 +23,17 @@ Descriptor open_checked(const std::string& path, bool missing_ok, Access access,
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!fd.valid()) {
         if (missing_ok && errno == ENOENT) return fd;
-        throw system_error("Cannot open", path, errno);
+        throw system_error("无法打开", path, errno);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw system_error("Cannot read", path, errno);
+    if (::fstat(fd.get(), &st) != 0) throw system_error("无法读取", path, errno);
     if (!S_ISREG(st.st_mode)) throw not_regular(path);
     // Opened without blocking only so that a FIFO could not hold the open; reads block as usual.
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     if (access == Access::OwnerOnly && (st.st_mode & 077) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-        throw FileError(path + " may be read or written by others (mode " + mode + "); allow its owner alone: chmod 600 " + path);
+        throw FileError(path + " 可被其他用户读取或写入（权限 " + mode + "）；请只允许其所有者访问: chmod 600 " + path);
     }
     size = static_cast<std::size_t>(st.st_size);
     return fd;
@@ -47,7 +47,7 @@ std::size_t read_into(int fd, char* to, std::size_t size, const std::string& pat
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw system_error("Cannot read", path, errno);
+            throw system_error("无法读取", path, errno);
         }
         used += static_cast<std::size_t>(n);
     }
@@ -96,7 +96,7 @@ FileBuffer FileBuffer::read(const std::string& path) {
     // One byte more, so that the text can be ended by a zero.
     buffer.mapped_ = size + 1;
     void* memory = ::mmap(nullptr, buffer.mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw system_error("Cannot read", path, errno);
+    if (memory == MAP_FAILED) throw system_error("无法读取", path, errno);
     buffer.data_ = static_cast<char*>(memory);
     buffer.size_ = read_into(fd.get(), buffer.data_, size, path);
     return buffer;

@@ -29,10 +29,10 @@ fs::path save_target(const std::string& path) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
         const fs::path next = fs::read_symlink(target, ec);
-        if (ec) throw FileError("Cannot follow the link " + target.string() + ": " + ec.message(), ec.value());
+        if (ec) throw FileError("无法跟随链接 " + target.string() + ": " + cause(ec.value()), ec.value());
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    throw system_error("Cannot follow the links of", path, ELOOP);
+    throw system_error("无法跟随链接", path, ELOOP);
 }
 
 // The start of the temporary files' names of a target: the same for every save, so that a
@@ -50,13 +50,13 @@ std::string temp_prefix(const fs::path& target) {
 // Waits for the folder's save lock; the descriptor holds it until it is closed.
 Descriptor lock_folder(const fs::path& folder, const std::string& path) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid()) throw system_error("Cannot save", path, errno);
+    if (!dir.valid()) throw system_error("无法保存", path, errno);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(kSaveLockSeconds);
     while (::flock(dir.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) throw system_error("Cannot lock the folder of", path, errno);
+        if (errno != EWOULDBLOCK) throw system_error("无法锁定所在文件夹", path, errno);
         if (std::chrono::steady_clock::now() > give_up)
-            throw FileError("Cannot save " + path + ": another process is saving in its folder", EWOULDBLOCK);
+            throw FileError("无法保存 " + path + ": 另一个进程正在其所在文件夹中保存", EWOULDBLOCK);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return dir;
@@ -98,9 +98,9 @@ void replace_file(const std::string& path, std::string_view bytes) {
     for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
         temp_name = prefix + random_suffix() + ".tmp";
         out = Descriptor(::openat(dir.get(), temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!out.valid() && errno != EEXIST) throw system_error("Cannot write", path, errno);
+        if (!out.valid() && errno != EEXIST) throw system_error("无法写入", path, errno);
     }
-    if (!out.valid()) throw system_error("Cannot write", path, EEXIST);
+    if (!out.valid()) throw system_error("无法写入", path, EEXIST);
     auto fail = [&](const char* what) {
         const int error = errno;
         out.reset();
@@ -111,11 +111,11 @@ void replace_file(const std::string& path, std::string_view bytes) {
     struct stat old {};
     if (::fstatat(dir.get(), target.filename().c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
         ::fchmod(out.get(), old.st_mode & 07777) != 0)
-        throw fail("Cannot set the permissions of");
-    if (!write_all(out.get(), bytes.data(), bytes.size())) throw fail("Cannot write");
-    if (::fsync(out.get()) != 0) throw fail("Cannot write");
-    if (out.close() != 0) throw fail("Cannot write");
-    if (::renameat(dir.get(), temp_name.c_str(), dir.get(), target.filename().c_str()) != 0) throw fail("Cannot replace");
+        throw fail("无法设置权限");
+    if (!write_all(out.get(), bytes.data(), bytes.size())) throw fail("无法写入");
+    if (::fsync(out.get()) != 0) throw fail("无法写入");
+    if (out.close() != 0) throw fail("无法写入");
+    if (::renameat(dir.get(), temp_name.c_str(), dir.get(), target.filename().c_str()) != 0) throw fail("无法替换");
     // The rename itself made durable; the file is already in place, so this cannot fail the save.
     ::fsync(dir.get());
 }

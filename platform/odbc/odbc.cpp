@@ -20,7 +20,8 @@ SQLWCHAR* wide_or_null(const std::u16string& text) { return text.empty() ? nullp
 
 bool ok(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
 
-// The diagnostics of a failed call as one message, and the first record's SQLSTATE.
+// The diagnostics of a failed call as one message after the name of the call, and the first
+// record's SQLSTATE.
 [[noreturn]] void fail(SQLSMALLINT type, SQLHANDLE handle, const char* what) {
     std::u16string message;
     std::string first_state;
@@ -34,7 +35,7 @@ bool ok(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
         if (!message.empty()) message += u"; ";
         message += reinterpret_cast<const char16_t*>(text);
     }
-    throw Error(std::string(what) + (message.empty() ? std::string() : ": " + utf8(message)), first_state);
+    throw Error(std::string(what) + " 失败" + (message.empty() ? std::string() : ": " + utf8(message)), first_state);
 }
 
 void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
@@ -45,9 +46,9 @@ void check(SQLRETURN r, SQLSMALLINT type, SQLHANDLE handle, const char* what) {
 SQLHENV environment() {
     static const SQLHENV env = [] {
         SQLHENV e = SQL_NULL_HENV;
-        if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) throw Error("no ODBC environment", "HY001");
+        if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &e))) throw Error("无法分配 ODBC 环境", "HY001");
         check(SQLSetEnvAttr(e, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0), SQL_HANDLE_ENV, e,
-              "ODBC version");
+              "SQLSetEnvAttr");
         return e;
     }();
     return env;

@@ -80,13 +80,13 @@ ConnectionStringEditor::ConnectionStringEditor(const QString& seed, QWidget* par
       pairs_(velmora::odbc::parse_connection_string(seed.toStdU16String())),
       password_(value_of(pairs_, kPassword)) {
     setObjectName(QStringLiteral("ConnectionStringEditor"));
-    setWindowTitle(tr("Connection string"));
+    setWindowTitle(tr("连接字符串"));
     source = new QComboBox(this);
     source->addItem(QString());
     for (const auto& driver : velmora::odbc::installed_drivers())
-        source->addItem(tr("Driver: %1").arg(qt(driver)), QStringList{QStringLiteral("Driver"), qt(driver)});
+        source->addItem(tr("驱动程序: %1").arg(qt(driver)), QStringList{QStringLiteral("Driver"), qt(driver)});
     for (const auto& dsn : velmora::odbc::data_sources())
-        source->addItem(tr("Data source: %1 (%2)").arg(qt(dsn.name), qt(dsn.driver)),
+        source->addItem(tr("数据源: %1 (%2)").arg(qt(dsn.name), qt(dsn.driver)),
                         QStringList{QStringLiteral("DSN"), qt(dsn.name)});
     auto field = [this](const char* name) {
         auto* edit = new QLineEdit(this);
@@ -103,20 +103,20 @@ ConnectionStringEditor::ConnectionStringEditor(const QString& seed, QWidget* par
     text = new QLineEdit(this);
     text->setObjectName(QStringLiteral("text"));
     text->setMinimumWidth(420);
-    test = new QPushButton(tr("Test connection"), this);
+    test = new QPushButton(tr("测试连接"), this);
     test_result = new QLabel(this);
     test_result->setWordWrap(true);
     test_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* form = new QFormLayout(this);
-    form->addRow(tr("Driver or data source"), source);
-    form->addRow(tr("Server"), server);
-    form->addRow(tr("Port"), port);
-    form->addRow(tr("Database"), database);
-    form->addRow(tr("User"), user);
-    form->addRow(tr("Password"), password);
-    form->addRow(tr("Connection string"), text);
+    form->addRow(tr("驱动程序或数据源"), source);
+    form->addRow(tr("服务器"), server);
+    form->addRow(tr("端口"), port);
+    form->addRow(tr("数据库"), database);
+    form->addRow(tr("用户"), user);
+    form->addRow(tr("密码"), password);
+    form->addRow(tr("连接字符串"), text);
     auto* test_row = new QHBoxLayout;
     test_row->addWidget(test);
     test_row->addWidget(test_result, 1);
@@ -148,10 +148,10 @@ void ConnectionStringEditor::test_connection() {
     try {
         velmora::odbc::Connection connection;
         connection.open(connection_string().toStdU16String());
-        test_result->setText(tr("Connected to %1.").arg(qt(connection.dbms_name())));
+        test_result->setText(tr("已连接到 %1。").arg(qt(connection.dbms_name())));
     } catch (const velmora::odbc::Error& e) {
         test_result->setText(
-            tr("No connection: %1").arg(qt(mask_passwords(velmora::com::from_utf8(e.what())))));
+            tr("无法连接: %1").arg(qt(mask_passwords(velmora::com::from_utf8(e.what())))));
     }
     // Room for a reason over several lines.
     layout()->activate();

@@ -51,7 +51,7 @@ void PaneLookup::set_text(const QString& text, bool unresolved) {
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, unresolved ? QColor(0x99, 0, 0) : pane_->palette().color(QPalette::Text));
     label_->setPalette(palette);
-    label_->setText(unresolved ? QString::fromUtf16(u"%1 (未找到)").arg(text) : text);
+    label_->setText(unresolved ? tr("%1 (未找到)").arg(text) : text);
 }
 
 QString PaneLookup::text() const { return label_->text(); }

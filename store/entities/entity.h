@@ -73,16 +73,16 @@ public:
     // for a deep clone, refills ADest's child lists with clones of this entity's children.
     HRESULT STDMETHODCALLTYPE Cloneto(Interface* ADest, VARIANT_BOOL ADeepClone) override {
         return this->guarded([&] {
-            if (!ADest) throw std::invalid_argument("Cloneto needs a destination entity");
+            if (!ADest) throw std::invalid_argument("Cloneto 需要一个目标实体");
             ComPtr<IFields> dest;
             check_call(ADest->get_Fields(dest.out()));
-            if (!dest) throw std::runtime_error("The destination entity has no field collection");
+            if (!dest) throw std::runtime_error("目标实体没有字段集合");
             LONG count = 0;
             check_call(dest->get_Count(&count));
             for (LONG i = 0; i < count; ++i) {
                 ComPtr<IField> target;
                 check_call(dest->get_Fields(i, target.out()));
-                if (!target) throw std::runtime_error("The destination entity has no field at " + std::to_string(i));
+                if (!target) throw std::runtime_error("目标实体在位置 " + std::to_string(i) + " 处没有字段");
                 copy_value_into(target.get());
             }
             if (ADeepClone)
@@ -123,7 +123,7 @@ protected:
         void clone_into(Interface* dest, VARIANT_BOOL deep) override {
             ComPtr<List> target;
             check_call((dest->*DestGetter)(target.out()));
-            if (!target) throw std::runtime_error("The destination entity has no child list");
+            if (!target) throw std::runtime_error("目标实体没有子列表");
             check_call(list_->Cloneto(target.get(), deep));
         }
         HRESULT get(List** Value) {
@@ -147,7 +147,7 @@ private:
         ComPtr<IField> f;
         check_call(fields_->FieldbyName(name, f.out()));
         if (!f)
-            throw std::runtime_error("The entity has no field " +
+            throw std::runtime_error("实体没有字段 " +
                                      velmora::com::to_utf8(velmora::com::bstr_view(name)));
         return f;
     }

@@ -50,7 +50,7 @@ public:
     // ADest gets new entities, clones of these, in the same order.
     HRESULT STDMETHODCALLTYPE Cloneto(Interface* ADest, VARIANT_BOOL ADeepClone) override {
         return this->guarded([&] {
-            if (!ADest) throw std::invalid_argument("Cloneto needs a destination list");
+            if (!ADest) throw std::invalid_argument("Cloneto 需要一个目标列表");
             // The sources are taken before ADest is emptied, so a list cloned into itself
             // ends with copies of its entities instead of losing them.
             const std::vector<ComPtr<Item>> sources = items_;
@@ -59,7 +59,7 @@ public:
                 auto clone = create_object<Item>(ItemId);
                 check_call(ADest->Add(clone.get()));
                 Item* source = sources[i].get();
-                if (!source) throw std::runtime_error("The list holds no entity at position " + std::to_string(i));
+                if (!source) throw std::runtime_error("列表在位置 " + std::to_string(i) + " 处没有实体");
                 check_call(source->Cloneto(clone.get(), ADeepClone));
             }
         });
@@ -144,7 +144,7 @@ private:
 
     Item* entity(LONG position) const {
         Item* e = items_[static_cast<std::size_t>(position)].get();
-        if (!e) throw std::runtime_error("The list holds no entity at position " + std::to_string(position));
+        if (!e) throw std::runtime_error("列表在位置 " + std::to_string(position) + " 处没有实体");
         return e;
     }
 

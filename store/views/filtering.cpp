@@ -28,7 +28,7 @@ struct Condition {
 };
 
 Condition read_condition(IFilterParams* params) {
-    if (!params) throw std::invalid_argument("No filter condition given");
+    if (!params) throw std::invalid_argument("未给出过滤条件");
     Condition c;
     check_call(params->get_Ident(&c.ident));
     check_call(params->get_Operation(&c.operation));
@@ -102,7 +102,7 @@ ComPtr<IIndexList> filter_by(const EntityValues& values, IFilterParams* params, 
 }
 
 ComPtr<IIndexList> filters_by(const EntityValues& values, IFilterParamList* params, IIndexList* entries) {
-    if (!params) throw std::invalid_argument("No filter condition list given");
+    if (!params) throw std::invalid_argument("未给出过滤条件列表");
     std::vector<LONG> input = read_entries(entries, "FiltersBy");
     LONG n = 0;
     check_call(params->get_Count(&n));

@@ -9,7 +9,7 @@
 namespace tabulon {
 
 std::vector<LONG> read_entries(IIndexList* list, const char* what) {
-    if (!list) throw std::invalid_argument(std::string("No index list given for ") + what);
+    if (!list) throw std::invalid_argument(std::string("未给 ") + what + " 提供索引列表");
     LONG n = 0;
     check_call(list->get_Count(&n));
     std::vector<LONG> entries;

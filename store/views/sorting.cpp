@@ -58,7 +58,7 @@ struct SortKey {
 };
 
 SortKey read_sort_key(ISortParams* params) {
-    if (!params) throw std::invalid_argument("No sort key given");
+    if (!params) throw std::invalid_argument("未给出排序键");
     SortKey k;
     check_call(params->get_Ident(&k.ident));
     check_call(params->get_SortType(&k.type));
@@ -129,7 +129,7 @@ ComPtr<IIndexList> sort_by(const EntityValues& values, ISortParams* params, IInd
 }
 
 ComPtr<IIndexList> sorts_by(const EntityValues& values, ISortParamList* params, IIndexList* entries) {
-    if (!params) throw std::invalid_argument("No sort key list given");
+    if (!params) throw std::invalid_argument("未给出排序键列表");
     std::vector<LONG> x = read_entries(entries, "SortsBy");
     LONG n = 0;
     check_call(params->get_Count(&n));

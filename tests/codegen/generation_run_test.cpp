@@ -76,7 +76,9 @@ TEST_F(GenerationTest, APlainAndAPerObjectStrategyWriteTheirFilesAndLogThem) {
     const QString base = out.path() + QLatin1Char('/');
     EXPECT_EQ(log, (QStringList{line(velmora::codegen::kLogStart), line(velmora::codegen::kLogFile) + base + "all.txt",
                                 line(velmora::codegen::kLogFile) + base + "sub/A.txt",
-                                line(velmora::codegen::kLogFile) + base + "sub/B.txt", line(velmora::codegen::kLogDone)}));
+                                line(velmora::codegen::kLogFile) + base + "sub/B.txt",
+                                line(velmora::codegen::kLogSkipped) + QString::fromUtf8("第 3 个策略 (路径 \"gone.txt\"): 找不到模板 {T-gone}"),
+                                line(velmora::codegen::kLogDone)}));
     EXPECT_EQ(read_text(base + "all.txt"), QStringLiteral("plain [*] M\r\n")) << "[*] stays in a plain strategy";
     EXPECT_EQ(read_text(base + "sub/A.txt"), QStringLiteral("A\r\n"));
     EXPECT_EQ(read_text(base + "sub/B.txt"), QStringLiteral("B\r\n"));
@@ -84,6 +86,21 @@ TEST_F(GenerationTest, APlainAndAPerObjectStrategyWriteTheirFilesAndLogThem) {
 
     EXPECT_EQ(run(out.filePath(QStringLiteral("missing"))), RunOutcome::MissingFolder);
     EXPECT_EQ(log, QStringList{line(velmora::codegen::kLogMissingFolder)});
+}
+
+TEST_F(GenerationTest, ASkippedStrategyAndAFileWrittenTwiceAreLogged) {
+    add(objects, dot_SysObject, QStringLiteral("{O-A2}"), "ObjectName", QStringLiteral("A"));
+    strategy("{T}", QStringLiteral("{{ object(\"[*]\").SysObjectID }}"), QStringLiteral("*.txt"));
+    const Entity unset = add(strategies, dot_SysStrategy, velmora::app::NewGuidText(), "Path", QStringLiteral("u.txt"));
+    set(unset, dot_SysStrategy, "SysModelID", QStringLiteral("{M-gone}"));
+    ASSERT_EQ(run(out.path()), RunOutcome::Completed);
+    const QString a = out.path() + QStringLiteral("/A.txt");
+    EXPECT_EQ(log.filter(line(velmora::codegen::kLogOverwritten)), QStringList{line(velmora::codegen::kLogOverwritten) + a});
+    EXPECT_EQ(log.indexOf(line(velmora::codegen::kLogOverwritten) + a), log.lastIndexOf(line(velmora::codegen::kLogFile) + a) + 1)
+        << "the warning follows the second write";
+    EXPECT_EQ(log.filter(line(velmora::codegen::kLogSkipped)),
+              QStringList{line(velmora::codegen::kLogSkipped) +
+                          QString::fromUtf8("第 2 个策略 (路径 \"u.txt\"): 未指定模板; 未指定映射规则; 找不到模型 {M-gone}")});
 }
 
 TEST_F(GenerationTest, PathsLeadingOutsideTheOutputFolderAreRefused) {
@@ -140,7 +157,7 @@ TEST_F(GenerationTest, ATemplateErrorIsLoggedWithLineAndColumnBeforeTheRunStops)
     EXPECT_THROW(run(out.path()), velmora::com::ComError);
     ASSERT_EQ(log.size(), 3) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(log[2].startsWith(line(velmora::codegen::kLogFailed)));
-    EXPECT_TRUE(log[2].contains(QStringLiteral("line 2, column"))) << log[2].toStdString();
+    EXPECT_TRUE(log[2].contains(QString::fromUtf16(u"第 2 行，第 "))) << log[2].toStdString();
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("first.txt"))));
     EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("third.txt"))));
 }

@@ -209,7 +209,8 @@ TEST_F(MainWindowTest, HelpHomeGetStartedAndAbout) {
     QFile::copy(model_file(QStringLiteral("e.vmd"), "Example"), data.filePath(QStringLiteral("Example.vmd")));
     window->actGetStart->trigger();
     EXPECT_EQ(model_names(), QStringList{"Example"});
-    EXPECT_EQ(velmora::app::recent_files().paths(), QStringList{data.filePath(QStringLiteral("Example.vmd"))});
+    EXPECT_TRUE(window->application()->FileName.isEmpty()) << "the example opens unnamed";
+    EXPECT_TRUE(velmora::app::recent_files().paths().isEmpty());
 
     window->actAbout->trigger();
     EXPECT_EQ(dialogs.abouts, QStringList{QStringLiteral("Velmora 0.1 Beta|Velmora Studio")});
@@ -338,12 +339,18 @@ TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
     QTest::keyClick(objects->lstView, Qt::Key_Insert);
     ASSERT_EQ(objects->lstView->row_count(), 1);
     type_open(objects, 0, "ObjectName", QStringLiteral("Customer"));
+    const QString mine = files.filePath(QStringLiteral("Mine.vmd"));
+    dialogs.save_files = {mine};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(dialogs.filters.isEmpty()) << "the opened file is saved without a dialog";
+    EXPECT_EQ(dialogs.filters.size(), 1) << "the example is unnamed: saving asks for a name";
+    EXPECT_EQ(window->application()->FileName, mine);
 
     window->actNew->trigger();
     EXPECT_TRUE(model_names().isEmpty());
     dialogs.open_files = {path};
+    window->actOpen->trigger();
+    EXPECT_EQ(model_names(), QStringList{"OrderManagement"}) << "the example itself is untouched";
+    dialogs.open_files = {mine};
     window->actOpen->trigger();
     EXPECT_EQ(model_names(), (QStringList{"OrderManagement", "Shop"}));
     const EntityList list = models(*window->application());

@@ -28,6 +28,20 @@ LONG object_count(const Entity& model) {
     return n;
 }
 
+// The counts a successful import reports: objects, their properties, the model's foreigns.
+QString counted(const Entity& model) {
+    const auto& objects = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+    int properties = 0;
+    for (int i = 0; i < kind_access(dot_SysObject).count(objects.get()); ++i)
+        properties += kind_access(dot_SysProperty).count(
+            kind_access(dot_SysObject).child_list(kind_access(dot_SysObject).item(objects.get(), i).get(), dot_SysProperty).get());
+    const auto& foreigns = kind_access(dot_SysModel).child_list(model.get(), dot_SysForeign);
+    return QString::fromUtf8("导入了 %1 个对象、%2 个属性和 %3 个外键。")
+        .arg(object_count(model))
+        .arg(properties)
+        .arg(kind_access(dot_SysForeign).count(foreigns.get()));
+}
+
 class ReverseEngineerTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -49,26 +63,42 @@ TEST_F(ReverseEngineerTest, TheDialogImportsAfterAConfirmedStringAndTellsTheOutc
     EXPECT_TRUE(dialog.rbFromDatabase->isChecked());
     EXPECT_EQ(dialog.rbFromDatabase->text(), QString::fromUtf16(u"从数据库反向导入"));
     EXPECT_EQ(dialog.btnExec->text(), QString::fromUtf16(u"确定"));
+    EXPECT_EQ(dialog.btnCancel->text().remove(QLatin1Char('&')), QString::fromUtf16(u"取消"));
+    EXPECT_EQ(dialog.lblModel->text(), QString::fromUtf16(u"导入到模型: Shop"));
+    dialog.show();
 
     // Cancelled or unchanged: nothing happens and nothing is said.
     dialog.btnExecClick();
     EXPECT_EQ(objects(), 0);
     EXPECT_TRUE(dialogs.informations.isEmpty() && dialogs.errors.isEmpty());
 
-    dialogs.next_connection = QString::fromStdU16String(database.connection());
-    dialog.btnExecClick();
-    EXPECT_EQ(objects(), 10);
-    EXPECT_EQ(dialogs.informations, QStringList{QString::fromUtf16(u"提示|反向导入成功!")});
-
-    // Every attempt starts from an empty string and a new connection.
+    // A failure is told and the dialog stays for another try; every attempt starts from an
+    // empty string and a new connection.
     dialogs.next_connection = QStringLiteral("Driver=SQLite3;Database=/nonexistent-folder/x.db;PWD=hidden");
     dialog.btnExecClick();
-    EXPECT_EQ(dialogs.connection_seeds, QStringList({QString(), QString(), QString()}));
-    EXPECT_EQ(objects(), 10);
+    EXPECT_EQ(objects(), 0);
     EXPECT_EQ(dialogs.errors, QStringList{QString::fromUtf16(u"提示|反向导入失败!")});
     ASSERT_EQ(dialogs.details.size(), 1);
     EXPECT_TRUE(dialogs.details[0].startsWith(QString::fromUtf16(u"数据库连接失败\r\n"))) << dialogs.details[0].toStdString();
     EXPECT_FALSE(dialogs.details[0].contains(QStringLiteral("hidden")));
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A success tells what it added and closes the dialog.
+    dialogs.next_connection = QString::fromStdU16String(database.connection());
+    dialog.btnExecClick();
+    EXPECT_EQ(objects(), 10);
+    EXPECT_EQ(dialogs.informations, QStringList{QString::fromUtf16(u"提示|反向导入成功!\n") + counted(model)});
+    EXPECT_FALSE(counted(model).contains(QStringLiteral(" 0 "))) << counted(model).toStdString();
+    EXPECT_EQ(dialogs.connection_seeds, QStringList({QString(), QString(), QString()}));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    TDlgReserveEngineer cancelled(model);
+    cancelled.show();
+    QTest::mouseClick(cancelled.btnCancel, Qt::LeftButton);
+    EXPECT_FALSE(cancelled.isVisible());
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    EXPECT_EQ(objects(), 10);
 }
 
 TEST_F(ReverseEngineerTest, TheEditorKeepsFieldsAndTextInStepAndNeverShowsThePassword) {
@@ -94,7 +124,7 @@ TEST_F(ReverseEngineerTest, TheEditorKeepsFieldsAndTextInStepAndNeverShowsThePas
     QTest::keyClicks(editor.text, QStringLiteral("Driver=SQLite3;PWD=other"));
     EXPECT_EQ(editor.password->text(), QStringLiteral("other"));
 
-    const int sqlite = editor.source->findText(QStringLiteral("Driver: SQLite3"));
+    const int sqlite = editor.source->findText(QString::fromUtf8("驱动程序: SQLite3"));
     ASSERT_GE(sqlite, 1);
     EXPECT_EQ(editor.source->currentIndex(), sqlite);
 }
@@ -102,11 +132,11 @@ TEST_F(ReverseEngineerTest, TheEditorKeepsFieldsAndTextInStepAndNeverShowsThePas
 TEST_F(ReverseEngineerTest, TheEditorTestsTheConnectionWithoutShowingThePassword) {
     ConnectionStringEditor editor(QString::fromStdU16String(database.connection()));
     QTest::mouseClick(editor.test, Qt::LeftButton);
-    EXPECT_EQ(editor.test_result->text(), QStringLiteral("Connected to SQLite."));
+    EXPECT_EQ(editor.test_result->text(), QString::fromUtf8("已连接到 SQLite。"));
 
     ConnectionStringEditor failing(QStringLiteral("Driver=NoSuchDriver;PWD=hidden"));
     failing.test_connection();
-    EXPECT_TRUE(failing.test_result->text().startsWith(QStringLiteral("No connection:")));
+    EXPECT_TRUE(failing.test_result->text().startsWith(QString::fromUtf8("无法连接:")));
     EXPECT_FALSE(failing.test_result->text().contains(QStringLiteral("hidden")));
 }
 

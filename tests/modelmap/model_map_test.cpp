@@ -160,8 +160,8 @@ TEST_F(ModelMapTest, RuleMarkersShapeTheTemplate) {
 TEST_F(ModelMapTest, TemplateErrorsFailTheRunWithLineAndColumn) {
     engine_->SetModel(model_.get());
     const std::pair<std::u16string, std::string> cases[] = {
-        {u"ok\n{% for o in model.objects %}", "line 2, column 1: the for block is not closed (endfor expected)"},
-        {u"{{ model.Nothing }}", "line 1, column 9: entity has no attribute 'Nothing'"},
+        {u"ok\n{% for o in model.objects %}", "第 2 行，第 1 列: for 块没有结束（应为 endfor）"},
+        {u"{{ model.Nothing }}", "第 1 行，第 9 列: 实体没有属性 'Nothing'"},
     };
     for (const auto& [t, message] : cases) {
         engine_->SetTemplateText(text(t).get());

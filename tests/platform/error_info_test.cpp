@@ -28,7 +28,7 @@ TEST(ErrorInfo, IsPerThreadAndTakenOnce) {
     ComPtr<IErrorInfo> none;
     EXPECT_EQ(GetErrorInfo(0, none.out()), S_FALSE);
     // Without error information the status itself is described.
-    EXPECT_STREQ(take_error(E_FAIL).what(), "Operation failed with status 0x80004005");
+    EXPECT_STREQ(take_error(E_FAIL).what(), "操作失败，状态码 0x80004005");
 }
 
 TEST(ErrorInfo, CheckThrowsTheRecordedDescription) {

@@ -142,44 +142,41 @@ TEST(RegistryText, CorruptTextNamesOriginLineAndCause) {
         int line;
         const char* cause;
     } cases[] = {
-        {"[HKEY_CLASSES_ROOT]\n", 1, "header"},
-        {"REGEDIT4\n\n[HKEY_CLASSES_ROOT]\n", 1, "header"},
+        {"[HKEY_CLASSES_ROOT]\n", 1, "应为标题行"},
+        {"REGEDIT4\n\n[HKEY_CLASSES_ROOT]\n", 1, "应为标题行"},
         {std::string("\xFF\xFEW\0i\0n\0", 8), 1, "UTF-16"},
-        {h + "@=\"x\"\n", 3, "value line before any key"},
-        {h + "\"x\"=\"y\"\n", 3, "value line before any key"},
-        {h + "hello\n", 3, "expected a key line"},
-        {h + "[A]\nThreadingModel=\"Apartment\"\n", 4, "expected a value line"},
-        {h + "[A\\B\n", 3, "no closing ']'"},
-        {h + "[]\n", 3, "empty key path"},
-        {h + "[A\\\\B]\n", 3, "empty key name"},
-        {h + "[A\\]\n", 3, "empty key name"},
-        {h + "[\\A]\n", 3, "empty key name"},
-        {h + "[-A]\n", 3, "starts with '-'"},
-        {h + "[A]\n\"x\"=\"y\n", 4, "unterminated string"},
-        {h + "[A]\n\"x\"=\"y\\\"\n", 4, "unterminated string"},
-        {h + "[A]\n\"x\"=\"y\\\n", 4, "unterminated string"},
-        {h + "[A]\n\"x=\"y\"\n", 4, "expected '='"},
-        {h + "[A]\n\"x\" \"y\"\n", 4, "expected '='"},
-        {h + "[A]\n\"x\"=\"C:\\Temp\"\n", 4, "bad escape '\\T'"},
-        {h + "[A]\n\"x\"=\"a\rb\"\n", 4, "carriage return"},
-        {h + "[A]\n\"x\"=hex:01,02\n", 4, "unsupported value data"},
-        {h + "[A]\n\"x\"=-\n", 4, "unsupported value data"},
-        {h + "[A]\n\"x\"=\n", 4, "unsupported value data"},
-        {h + "[A]\n\"x\"=dword:\n", 4, "malformed dword"},
-        {h + "[A]\n\"x\"=dword:123456789\n", 4, "malformed dword"},
-        {h + "[A]\n\"x\"=dword:0000000g\n", 4, "malformed dword"},
-        {h + "[A]\n\"x\"=\"y\" ; note\n", 4, "unexpected text after the value"},
-        {"Windows Registry Editor Version 5.00\r\n\r\n[A]\r\n\r\n\"x\"=\"y\r\n", 5, "unterminated string"},
+        {h + "@=\"x\"\n", 3, "值行出现在任何键之前"},
+        {h + "\"x\"=\"y\"\n", 3, "值行出现在任何键之前"},
+        {h + "hello\n", 3, "应为键行"},
+        {h + "[A]\nThreadingModel=\"Apartment\"\n", 4, "应为值行"},
+        {h + "[A\\B\n", 3, "缺少结尾的 ']'"},
+        {h + "[]\n", 3, "键路径为空"},
+        {h + "[A\\\\B]\n", 3, "路径中有空的键名"},
+        {h + "[A\\]\n", 3, "路径中有空的键名"},
+        {h + "[\\A]\n", 3, "路径中有空的键名"},
+        {h + "[-A]\n", 3, "以 '-' 开头"},
+        {h + "[A]\n\"x\"=\"y\n", 4, "字符串没有结束"},
+        {h + "[A]\n\"x\"=\"y\\\"\n", 4, "字符串没有结束"},
+        {h + "[A]\n\"x\"=\"y\\\n", 4, "字符串没有结束"},
+        {h + "[A]\n\"x=\"y\"\n", 4, "值名称后应为 '='"},
+        {h + "[A]\n\"x\" \"y\"\n", 4, "值名称后应为 '='"},
+        {h + "[A]\n\"x\"=\"C:\\Temp\"\n", 4, "错误的转义 '\\T'"},
+        {h + "[A]\n\"x\"=\"a\rb\"\n", 4, "回车符"},
+        {h + "[A]\n\"x\"=hex:01,02\n", 4, "不支持的值数据"},
+        {h + "[A]\n\"x\"=-\n", 4, "不支持的值数据"},
+        {h + "[A]\n\"x\"=\n", 4, "不支持的值数据"},
+        {h + "[A]\n\"x\"=dword:\n", 4, "dword 值格式错误"},
+        {h + "[A]\n\"x\"=dword:123456789\n", 4, "dword 值格式错误"},
+        {h + "[A]\n\"x\"=dword:0000000g\n", 4, "dword 值格式错误"},
+        {h + "[A]\n\"x\"=\"y\" ; note\n", 4, "值后有多余的文本"},
+        {"Windows Registry Editor Version 5.00\r\n\r\n[A]\r\n\r\n\"x\"=\"y\r\n", 5, "字符串没有结束"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ComError e = thrown([&] { reg::Hive::parse(c.text, "/srv/velmora/registry.reg"); });
         EXPECT_EQ(e.status(), REGDB_E_READREGDB);
         const std::string message = e.what();
-        EXPECT_EQ(message.rfind("Registry file /srv/velmora/registry.reg is corrupt at line " +
-                                    std::to_string(c.line) + ": ",
-                                0),
-                  0u)
+        EXPECT_EQ(message.rfind("注册表文件 /srv/velmora/registry.reg 第 " + std::to_string(c.line) + " 行已损坏: ", 0), 0u)
             << message;
         EXPECT_NE(message.find(c.cause), std::string::npos) << message;
         EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
@@ -315,10 +312,10 @@ TEST_F(RegistryFileTest, UnreadableOrCorruptFileNamesPathAndCause) {
         std::string expected;
         bool edit;  // also try an edit (it makes a lock file beside the path)
     } cases[] = {
-        {folder_in_the_way, "Cannot read registry file " + folder_in_the_way.string() + ": 不是普通文件", true},
-        {fifo, "Cannot read registry file " + fifo.string() + ": 不是普通文件", true},
-        {"/dev/zero", "Cannot read registry file /dev/zero: 不是普通文件", false},
-        {corrupt, "Registry file " + corrupt.string() + " is corrupt at line 4: expected a value line", true},
+        {folder_in_the_way, "无法读取注册表文件 " + folder_in_the_way.string() + ": 不是普通文件", true},
+        {fifo, "无法读取注册表文件 " + fifo.string() + ": 不是普通文件", true},
+        {"/dev/zero", "无法读取注册表文件 /dev/zero: 不是普通文件", false},
+        {corrupt, "注册表文件 " + corrupt.string() + " 第 4 行已损坏: 应为值行", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -402,7 +399,7 @@ TEST_F(RegistryEditTest, WriteFailuresNameThePathAndLeaveNoTemporaryFile) {
     e = thrown([&] { edit.commit(); });
     EXPECT_EQ(e.status(), REGDB_E_WRITEREGDB);
     const std::string message = e.what();
-    EXPECT_EQ(message.rfind("Cannot write registry file " + path.string() + ": ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind("无法写入注册表文件 " + path.string() + ": ", 0), 0u) << message;
     EXPECT_EQ(reg::registry_generation(), before);
     EXPECT_EQ(listing(), (std::set<std::string>{"plain", "registry.reg", "registry.reg.lock"}));
 }

@@ -59,7 +59,7 @@ TEST_F(ListAndXmlTest, ExportedListsImportAppendingEqualEntities) {
     auto models = make<ISysModelFile>(CLSID_SysModelFile);
     auto model_list = make<ISysModelList>(tabulon::CLSID_SysModelList);
     EXPECT_LT(models->ReadList(model_list.get(), in.get(), VARIANT_TRUE), 0);
-    EXPECT_NE(failure().find("holds SysObjectXMLData, not a list file of SysModel (SysModelXMLData)"), std::string::npos);
+    EXPECT_NE(failure().find("中是 SysObjectXMLData，不是 SysModel 的列表文件（SysModelXMLData）"), std::string::npos);
 }
 
 TEST_F(ListAndXmlTest, CopyAndPasteThroughXmlText) {
@@ -99,7 +99,7 @@ TEST_F(ListAndXmlTest, CopyAndPasteThroughXmlText) {
 
         // Text that is not XML is refused and the document stays as it was.
         EXPECT_LT(paste->LoadXML(Bstr(u"<SysObjectXMLData><SysObject>").get()), 0);
-        EXPECT_NE(failure().find("is not valid XML"), std::string::npos);
+        EXPECT_NE(failure().find("XML 文本: 不是有效的 XML"), std::string::npos);
         ComPtr<IXmlNode> still;
         paste->get_DocumentElement(still.out());
         ASSERT_TRUE(still);
@@ -168,7 +168,7 @@ TEST_F(ListAndXmlTest, AFailedWriteIntoANodeAddsNothing) {
     Bstr before;
     manager->get_XMLText(before.out());
     EXPECT_LT(make<ISysTypeDefXML>(CLSID_SysTypeDefXML)->WriteList(types.get(), root.get(), VARIANT_TRUE), 0);
-    EXPECT_NE(failure().find("\"a b\" cannot be written"), std::string::npos);
+    EXPECT_NE(failure().find("无法写入字段 \"a b\""), std::string::npos);
     Bstr after;
     manager->get_XMLText(after.out());
     EXPECT_EQ(after.view(), before.view());
@@ -178,13 +178,13 @@ TEST_F(ListAndXmlTest, NodesAndDocumentsOfOtherOriginsAreRefused) {
     auto xml = make<ISysObjectXML>(CLSID_SysObjectXML);
     auto list = make<ISysObjectList>(tabulon::CLSID_SysObjectList);
     EXPECT_LT(xml->ReadList(list.get(), nullptr, VARIANT_TRUE), 0);
-    EXPECT_NE(failure().find("No XML node given"), std::string::npos);
+    EXPECT_NE(failure().find("未给出 XML 节点"), std::string::npos);
     auto fm = make<IFileManager>(CLSID_FileManager);
     ComPtr<IStorageDocument> created;
     ASSERT_EQ(fm->CreateDocument(path("never-written.vmd").get(), created.out()), S_OK);
     auto manager = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
     EXPECT_LT(fm->ReadModel(manager.get(), created.get(), VARIANT_TRUE), 0);
-    EXPECT_NE(failure().find("was not opened for reading"), std::string::npos);
+    EXPECT_NE(failure().find("未以读取方式打开"), std::string::npos);
 }
 
 }  // namespace

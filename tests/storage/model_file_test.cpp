@@ -4,12 +4,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "components/mapengine/language/parser.h"
 #include "platform/com/error.h"
+#include "platform/com/self_registration.h"
+#include "tests/support/english_words.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/storage/model_tree.h"
 #include "tests/storage/storage_client.h"
@@ -95,17 +100,17 @@ TEST_F(ModelFileTest, AFailedOpenLeavesTheLoadedModelAsItWas) {
         std::string content;
         std::string says;
     } cases[] = {
-        {"not XML", "<VelmoraModel version=\"1\"><SysModelList>", "is not valid XML"},
-        {"another kind of file", "<SysObjectXMLData version=\"1\"/>", "holds SysObjectXMLData, not a model file (VelmoraModel)"},
+        {"not XML", "<VelmoraModel version=\"1\"><SysModelList>", "不是有效的 XML"},
+        {"another kind of file", "<SysObjectXMLData version=\"1\"/>", "中是 SysObjectXMLData，不是模型文件（VelmoraModel）"},
         {"a value of the wrong type",
          "<VelmoraModel version=\"1\">\n<SysModelList>\n<SysModel>\n<SysModelName type=\"integer\">5</SysModelName>\n"
          "</SysModel>\n</SysModelList>\n</VelmoraModel>\n",
-         "line 4, column 2: SysModel.SysModelName: expected a text value, found a integer value"},
+         "第 4 行，第 2 列: SysModel.SysModelName: 应为 text 值，实际为 integer 值"},
         {"an integer that is not one",
          "<VelmoraModel version=\"1\"><SysModelList><SysModel><SysObjectList><SysObject>"
          "<Diagram_Left type=\"integer\">12x</Diagram_Left></SysObject></SysObjectList></SysModel></SysModelList>"
          "</VelmoraModel>",
-         "SysObject.Diagram_Left: \"12x\" is not a 32-bit integer"},
+         "SysObject.Diagram_Left: \"12x\" 不是 32 位整数"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,8 +212,77 @@ TEST_F(ModelFileTest, AFailedSaveLeavesTheOldFileIntactAndSaysWhy) {
     fields->get_Fields(0, field.out());
     ASSERT_EQ(field->put_FieldName(Bstr(u"type name").get()), S_OK);
     EXPECT_LT(save(model.get(), file("keep.vmd")), 0);
-    EXPECT_NE(failure().find("\"type name\" cannot be written"), std::string::npos);
+    EXPECT_NE(failure().find("无法写入字段 \"type name\""), std::string::npos);
     EXPECT_EQ(read_file(file("keep.vmd")), old);
+}
+
+// The messages that reach the user's dialogs from the storage component, the file layer, the
+// template language and the component object service are Chinese, keep the path, line and
+// name they are about, and hold no English wording of ours.
+TEST_F(ModelFileTest, FailuresAreWordedInChineseAndKeepTheirDetail) {
+    auto model = make<ITabulonManager>(tabulon::CLSID_TabulonManager);
+    const auto template_error = [](const char* text) {
+        try {
+            velmora::mapengine::parse_template(text, {});
+        } catch (const velmora::mapengine::TemplateError& e) {
+            return std::string(e.what());
+        }
+        return std::string("parsed");
+    };
+    const struct {
+        const char* what;
+        std::function<std::string()> fail;
+        std::vector<std::string> details;
+    } cases[] = {
+        {"invalid XML model text",
+         [&] {
+             std::ofstream(file("broken.vmd"), std::ios::binary) << "<VelmoraModel version=\"1\">\n<SysModelList>\n<SysModel";
+             EXPECT_LT(open(model.get(), file("broken.vmd")), 0);
+             return failure();
+         },
+         {file("broken.vmd").string(), "第 3 行"}},
+        {"unwritable file",
+         [&] {
+             EXPECT_LT(save(model.get(), file("no-such-folder/model.vmd")), 0);
+             return failure();
+         },
+         {file("no-such-folder/model.vmd").string(), "没有那个文件或目录"}},
+        {"unknown template filter", [&] { return template_error("ok\n{{ 'x' | shout }}"); }, {"第 2 行", "'shout'"}},
+        {"unclosed tag", [&] { return template_error("ok\n  {{ x"); }, {"第 2 行，第 3 列", "\"}}\""}},
+        {"registry file corrupt",
+         [&] {
+             TempRegistry corrupt;
+             corrupt.write("Windows Registry Editor Version 5.00\n\n@=\"x\"\n");
+             ComPtr<IFileManager> fm;
+             EXPECT_LT(CoCreateInstance(velmora::storage::CLSID_FileManager, nullptr, CLSCTX_INPROC_SERVER,
+                                        velmora::com::iid_of<IFileManager>, fm.out_void()),
+                       0);
+             return failure();
+         },
+         {"registry.reg", "第 3 行"}},
+        {"component library missing",
+         [&] {
+             const velmora::com::ShippedServer missing[] = {
+                 {"libnothere.so", velmora::com::make_guid("{0D5D3B4E-1A51-4A0B-9C61-3C0B1E2F0A99}")}};
+             try {
+                 velmora::com::register_shipped_servers(registry_->dir().string(), missing);
+             } catch (const velmora::com::ComError& e) {
+                 return std::string(e.what());
+             }
+             return std::string("registered");
+         },
+         {"libnothere.so", registry_->dir().string()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string message = c.fail();
+        const bool chinese = std::any_of(message.begin(), message.end(), [](char ch) {
+            return static_cast<unsigned char>(ch) >= 0xE4 && static_cast<unsigned char>(ch) <= 0xE9;
+        });
+        EXPECT_TRUE(chinese) << message;
+        for (const std::string& detail : c.details) EXPECT_NE(message.find(detail), std::string::npos) << message;
+        EXPECT_FALSE(has_english_words(message)) << message;
+    }
 }
 
 }  // namespace

@@ -138,24 +138,24 @@ struct ErrorCase {
 
 TEST(TemplateTest, ErrorsNameLineAndColumn) {
     const ErrorCase cases[] = {
-        {"unclosed block", "a\n{% for o in model.objects %}\nx", "line 2, column 1: the for block is not closed (endfor expected)"},
-        {"unclosed if", "{% if true %}", "line 1, column 1: the if block is not closed (endif expected)"},
-        {"stray end", "x {% endif %}", "line 1, column 3: endif without its opening"},
-        {"mismatched end", "{% if 1 %}{% endfor %}", "line 1, column 11: endfor without its opening (endif expected)"},
-        {"unclosed tag", "ok\n  {{ x", "line 2, column 3: the tag is not closed (\"}}\" expected)"},
-        {"unknown filter", "{{ 'x' | shout }}", "line 1, column 10: unknown filter 'shout'"},
-        {"filter arguments", "{{ 'x' | replace('a') }}", "line 1, column 10: the filter 'replace' takes 2 arguments, not 1"},
-        {"undefined name", "line one\n  {{ missing }}", "line 2, column 6: 'missing' is undefined"},
-        {"undefined attribute", "{{ model.Missing }}", "line 1, column 9: entity has no attribute 'Missing'"},
-        {"bad syntax", "{{ 1 + }}", "line 1, column 8: an expression expected, found the end of the tag"},
-        {"unexpected character", "{{ a $ b }}", "line 1, column 6: unexpected character '$'"},
-        {"unknown statement", "{% loop x %}", "line 1, column 1: unknown statement 'loop'"},
-        {"column counts characters", "订单 {{ nope }}", "line 1, column 7: 'nope' is undefined"},
-        {"type error", "{{ 1 + 'a' }}", "line 1, column 6: cannot apply '+' to integer and text"},
-        {"left operand first", "{{ x + y }}", "line 1, column 4: 'x' is undefined"},
-        {"division by zero", "{{ 1 / 0 }}", "line 1, column 6: division by zero"},
-        {"unknown object", "{{ object('Nope') }}", "line 1, column 10: the model has no object named 'Nope'"},
-        {"element region without an object", "<Element>x</Element>", "line 1, column 1: the element region needs an object in scope"},
+        {"unclosed block", "a\n{% for o in model.objects %}\nx", "第 2 行，第 1 列: for 块没有结束（应为 endfor）"},
+        {"unclosed if", "{% if true %}", "第 1 行，第 1 列: if 块没有结束（应为 endif）"},
+        {"stray end", "x {% endif %}", "第 1 行，第 3 列: endif 没有对应的开始"},
+        {"mismatched end", "{% if 1 %}{% endfor %}", "第 1 行，第 11 列: endfor 没有对应的开始（应为 endif）"},
+        {"unclosed tag", "ok\n  {{ x", "第 2 行，第 3 列: 标签没有结束（应为 \"}}\"）"},
+        {"unknown filter", "{{ 'x' | shout }}", "第 1 行，第 10 列: 未知的过滤器 'shout'"},
+        {"filter arguments", "{{ 'x' | replace('a') }}", "第 1 行，第 10 列: 过滤器 'replace' 接受 2 个参数，而不是 1 个"},
+        {"undefined name", "line one\n  {{ missing }}", "第 2 行，第 6 列: 'missing' 未定义"},
+        {"undefined attribute", "{{ model.Missing }}", "第 1 行，第 9 列: 实体没有属性 'Missing'"},
+        {"bad syntax", "{{ 1 + }}", "第 1 行，第 8 列: 应为表达式，实际为标签结尾"},
+        {"unexpected character", "{{ a $ b }}", "第 1 行，第 6 列: 意外的字符 '$'"},
+        {"unknown statement", "{% loop x %}", "第 1 行，第 1 列: 未知的语句 'loop'"},
+        {"column counts characters", "订单 {{ nope }}", "第 1 行，第 7 列: 'nope' 未定义"},
+        {"type error", "{{ 1 + 'a' }}", "第 1 行，第 6 列: 不能对整数和文本使用 '+'"},
+        {"left operand first", "{{ x + y }}", "第 1 行，第 4 列: 'x' 未定义"},
+        {"division by zero", "{{ 1 / 0 }}", "第 1 行，第 6 列: 除数为零"},
+        {"unknown object", "{{ object('Nope') }}", "第 1 行，第 10 列: 模型中没有名为 'Nope' 的对象"},
+        {"element region without an object", "<Element>x</Element>", "第 1 行，第 1 列: 元素区域需要当前范围内有一个对象"},
     };
     Delimiters d;
     d.element_start = "<Element>";
@@ -184,36 +184,36 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
     for (int i = 0; i < 150; ++i) deep_blocks += "{% if true %}";
     std::string deep_expression = "{{ " + std::string(300, '(') + "1" + std::string(300, ')') + " }}";
     const std::pair<std::string, const char*> cases[] = {
-        {deep_blocks, "blocks are nested deeper than 100 levels"},
-        {deep_expression, "the expression is nested deeper than 100 levels"},
-        {"{% macro f(n) %}{{ f(n + 1) }}{% endmacro %}{{ f(0) }}", "macros call each other deeper than 100 levels"},
-        {"{% set t = 'x' * 1000 %}{% for a in [1,2,3] %}{{ t }}{{ t }}{% endfor %}", "the output would grow beyond 4096 bytes"},
-        {"{{ 'x' * 5000 }}", "the output would grow beyond 4096 bytes"},
+        {deep_blocks, "块嵌套超过 100 层"},
+        {deep_expression, "表达式嵌套超过 100 层"},
+        {"{% macro f(n) %}{{ f(n + 1) }}{% endmacro %}{{ f(0) }}", "宏相互调用超过 100 层"},
+        {"{% set t = 'x' * 1000 %}{% for a in [1,2,3] %}{{ t }}{{ t }}{% endfor %}", "输出将超过 4096 字节"},
+        {"{{ 'x' * 5000 }}", "输出将超过 4096 字节"},
         {"{% set t = [1,2,3,4,5,6,7,8,9,10] %}{% for a in t %}{% for b in t %}{% for c in t %}{% for d in t %}{% for e in t %}"
          "{% endfor %}{% endfor %}{% endfor %}{% endfor %}{% endfor %}",
-         "the template runs too long (more than 20000 steps)"},
-        {"{{ 0" + repeated(" + 0", 200000) + " }}", "the expression is nested deeper than 100 levels"},
-        {"{{ 'x'" + repeated(" | upper", 500) + " }}", "the expression is nested deeper than 100 levels"},
-        {"{{ '' * 9223372036854775807 }}{{ 'abcd' * 4611686018427387904 }}", "the output would grow beyond 4096 bytes"},
-        {"{% set s = 'x' * 1000 %}{% set s = s ~ s %}{% set s = s ~ s %}{% set s = s ~ s %}", "the output would grow beyond 4096 bytes"},
+         "模板运行时间过长（超过 20000 步）"},
+        {"{{ 0" + repeated(" + 0", 200000) + " }}", "表达式嵌套超过 100 层"},
+        {"{{ 'x'" + repeated(" | upper", 500) + " }}", "表达式嵌套超过 100 层"},
+        {"{{ '' * 9223372036854775807 }}{{ 'abcd' * 4611686018427387904 }}", "输出将超过 4096 字节"},
+        {"{% set s = 'x' * 1000 %}{% set s = s ~ s %}{% set s = s ~ s %}{% set s = s ~ s %}", "输出将超过 4096 字节"},
         {"{% set a = [0,0,0,0,0,0,0,0,0,0] %}{% set a = a + a %}{% set a = a + a %}{% set a = a + a %}{% set a = a + a %}"
          "{% set l = [] %}{% for x in a %}{% set l = [l] %}{% endfor %}",
-         "lists are nested deeper than 100 levels"},
+         "列表嵌套超过 100 层"},
         {"{% set t = 'ab' * 2000 %}{% for i in [1,2,3,4,5,6,7,8,9,10] %}{% if 'b' * 1000 ~ 'c' in t %}{% endif %}{% endfor %}",
-         "the template runs too long"},
+         "模板运行时间过长"},
         // Filters that grow a text are charged before they build it.
-        {"{{ ('a\\n' * 1000) | indent(1000) }}", "the output would grow beyond 4096 bytes"},
-        {"{{ ('x' * 1000) | replace('x', 'y' * 100) }}", "the output would grow beyond 4096 bytes"},
-        {"{{ [1, 2, 3, 4, 5, 6, 7, 8, 9, 10] | join('x' * 1000) }}", "the output would grow beyond 4096 bytes"},
+        {"{{ ('a\\n' * 1000) | indent(1000) }}", "输出将超过 4096 字节"},
+        {"{{ ('x' * 1000) | replace('x', 'y' * 100) }}", "输出将超过 4096 字节"},
+        {"{{ [1, 2, 3, 4, 5, 6, 7, 8, 9, 10] | join('x' * 1000) }}", "输出将超过 4096 字节"},
         // A list that shares its items many times over is measured, not written, first.
         {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
-         "{{ a }}", "the output would grow beyond 4096 bytes"},
+         "{{ a }}", "输出将超过 4096 字节"},
         {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
-         "{{ a | join }}", "the output would grow beyond 4096 bytes"},
+         "{{ a | join }}", "输出将超过 4096 字节"},
         {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
-         "{{ a | upper }}", "the output would grow beyond 4096 bytes"},
+         "{{ a | upper }}", "输出将超过 4096 字节"},
         {"{% set a = ['x' * 100] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}{% set a = [a, a, a, a, a, a, a, a, a, a] %}"
-         "{{ 'b' ~ a }}", "the output would grow beyond 4096 bytes"},
+         "{{ 'b' ~ a }}", "输出将超过 4096 字节"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(message);
@@ -244,7 +244,7 @@ TEST(TemplateLimitsTest, GrowingFiltersFailBeforeTheyAllocate) {
             render_template(parse_template(text, {}), model);
             ADD_FAILURE() << "no error";
         } catch (const TemplateError& e) {
-            EXPECT_NE(std::string(e.what()).find("the output would grow beyond"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("输出将超过"), std::string::npos) << e.what();
         }
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);

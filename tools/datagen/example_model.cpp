@@ -171,7 +171,10 @@ const std::pair<const char*, int> kTypeDefs[] = {
 
 }  // namespace
 
-void build_example(velmora::app::TModelApplication& app, const QString& templates_dir) {
+namespace {
+
+// The order-management model with its objects and foreign keys; gives the model's identifier.
+QVariant add_order_model(velmora::app::TModelApplication& app) {
     const EntityList models = top<ISysModelList, &ITabulonManager::get_SysModelList>(app);
     const Entity model = add(models, dot_SysModel,
                              {{"SysModelName", QStringLiteral("OrderManagement")},
@@ -207,7 +210,14 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
              {"ForeignKey", QString::fromLatin1(f.key)},
              {"PrimaryObject", QString::fromLatin1(f.parent)},
              {"PrimaryKey", QString::fromLatin1(f.parent_key)}});
+    return model_id;
+}
 
+}  // namespace
+
+void build_example(velmora::app::TModelApplication& app, const QString& templates_dir, ExampleContents contents) {
+    const bool whole = contents == ExampleContents::Whole;
+    const QVariant model_id = whole ? add_order_model(app) : QVariant();
     const EntityList typedefs = top<ISysTypeDefList, &ITabulonManager::get_SysTypeDefList>(app);
     for (const auto& [name, code] : kTypeDefs)
         add(typedefs, dot_SysTypeDef, {{"TypeName", QString::fromLatin1(name)}, {"TypeValue", code}});
@@ -215,10 +225,12 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
     const EntityList map_rules = top<ISysMapRuleList, &ITabulonManager::get_SysMapRuleList>(app);
     const EntityList templates = top<ISysTemplateList, &ITabulonManager::get_SysTemplateList>(app);
     const EntityList groups = top<ISysStrategyGrpList, &ITabulonManager::get_SysStrategyGrpList>(app);
-    const Entity all = add(groups, dot_SysStrategyGrp,
-                           {{"Name", QString::fromUtf16(u"全部")},
-                            {"Descript", QString::fromUtf16(u"生成全部五种语言的代码")}});
-    const EntityList all_strategies = kind_access(dot_SysStrategyGrp).child_list(all.get(), dot_SysStrategy);
+    const Entity all = whole ? add(groups, dot_SysStrategyGrp,
+                                   {{"Name", QString::fromUtf16(u"全部")},
+                                    {"Descript", QString::fromUtf16(u"生成全部五种语言的代码")}})
+                             : Entity();
+    const EntityList all_strategies =
+        whole ? kind_access(dot_SysStrategyGrp).child_list(all.get(), dot_SysStrategy) : EntityList();
     for (const RuleRow& r : rules()) {
         const Entity rule = add(map_rules, dot_SysMapRule,
                                 {{"Name", QString::fromUtf16(r.name)},
@@ -238,6 +250,7 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
                                 {{"Name", QString::fromUtf16(r.template_name)},
                                  {"Template", read_template(templates_dir, r.template_file)},
                                  {"Descript", QString::fromLatin1(r.template_file)}});
+        if (!whole) continue;
         const Entity group = add(groups, dot_SysStrategyGrp, {{"Name", QString::fromUtf16(r.group)}});
         for (const EntityList& strategies :
              {kind_access(dot_SysStrategyGrp).child_list(group.get(), dot_SysStrategy), all_strategies})

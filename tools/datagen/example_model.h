@@ -9,8 +9,13 @@
 
 namespace velmora::datagen {
 
+// The whole example, or the starter a new model begins with: the example's type definitions,
+// map rules and templates, without models or strategy groups.
+enum class ExampleContents { Whole, Starter };
+
 // Fills the application object's empty data manager; templates are read from
 // templates_dir. Throws on failure.
-void build_example(velmora::app::TModelApplication& app, const QString& templates_dir);
+void build_example(velmora::app::TModelApplication& app, const QString& templates_dir,
+                   ExampleContents contents = ExampleContents::Whole);
 
 }  // namespace velmora::datagen

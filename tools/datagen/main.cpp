@@ -1,5 +1,6 @@
 // velmora-datagen: makes the data shipped with the program at build time.
 //   velmora-datagen example OUT.vmd TEMPLATES_DIR   the example model
+//   velmora-datagen starter OUT.vmd TEMPLATES_DIR   the model 新建 starts from
 //   velmora-datagen help OUT_DIR DOCS_DIR       the help pages
 // It registers the components beside it into a registry file of its own for the run.
 #include <cstdio>
@@ -19,8 +20,9 @@
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 4 || (args[1] != QLatin1String("example") && args[1] != QLatin1String("help"))) {
-        std::fprintf(stderr, "usage: velmora-datagen example OUT.vmd TEMPLATES_DIR\n"
+    const QStringList modes{QStringLiteral("example"), QStringLiteral("starter"), QStringLiteral("help")};
+    if (args.size() != 4 || !modes.contains(args[1])) {
+        std::fprintf(stderr, "usage: velmora-datagen example|starter OUT.vmd TEMPLATES_DIR\n"
                              "       velmora-datagen help OUT_DIR DOCS_DIR\n");
         return 2;
     }
@@ -38,7 +40,9 @@ int main(int argc, char** argv) {
         velmora::components::register_shipped_servers(QCoreApplication::applicationDirPath().toStdString());
         {
             velmora::app::TModelApplication app;
-            velmora::datagen::build_example(app, args[3]);
+            velmora::datagen::build_example(app, args[3],
+                                            args[1] == QLatin1String("starter") ? velmora::datagen::ExampleContents::Starter
+                                                                                : velmora::datagen::ExampleContents::Whole);
             app.SaveToFile(out);
         }
         return 0;

@@ -32,14 +32,14 @@ std::string_view first_character(std::string_view s) {
 
 const ValueList& list_of(const Value& v, std::string_view filter, Position at) {
     if (!v.is(Value::Type::List))
-        throw TemplateError(at, "the filter '" + std::string(filter) + "' needs a list, not " + std::string(v.type_name()));
+        throw TemplateError(at, "过滤器 '" + std::string(filter) + "' 需要列表，而不是" + std::string(v.type_name()));
     return v.as_list();
 }
 
 Value attribute(const Value& item, const Value& name, std::string_view filter, Position at) {
     Value out;
     if (!item.is(Value::Type::Subject) || !item.as_subject()->attribute(name.to_text(), out))
-        throw TemplateError(at, "the filter '" + std::string(filter) + "' found an item without '" + name.to_text() + "'");
+        throw TemplateError(at, "过滤器 '" + std::string(filter) + "' 遇到没有 '" + name.to_text() + "' 的项");
     return out;
 }
 
@@ -62,7 +62,7 @@ Value replace(const Value& input, Args args, Position at, GrowthBudget& budget) 
 
 Value length(const Value& input, Args, Position at, GrowthBudget&) {
     if (input.is(Value::Type::List)) return Value::integer(static_cast<std::int64_t>(input.as_list().size()));
-    if (!input.is(Value::Type::Text)) throw TemplateError(at, "the filter 'length' needs a text or a list");
+    if (!input.is(Value::Type::Text)) throw TemplateError(at, "过滤器 'length' 需要文本或列表");
     std::int64_t n = 0;
     for (unsigned char c : input.as_text()) n += (c & 0xC0) != 0x80;
     return Value::integer(n);
@@ -114,13 +114,13 @@ Value default_value(const Value& input, Args args, Position, GrowthBudget&) {
 Value map_type(const Value& input, Args args, Position at, GrowthBudget&) {
     Value out;
     if (!input.is(Value::Type::Subject) || !input.as_subject()->mapped_type(text_of(args[0]), out))
-        throw TemplateError(at, "the filter 'map' needs a property and the name of a property map of the rule");
+        throw TemplateError(at, "过滤器 'map' 需要一个属性和映射规则中属性映射的名称");
     return out;
 }
 
 Value indent(const Value& input, Args args, Position at, GrowthBudget& budget) {
     if (!args[0].is(Value::Type::Int) || args[0].as_int() < 0 || args[0].as_int() > 1000)
-        throw TemplateError(at, "the filter 'indent' takes a number of blanks from 0 to 1000");
+        throw TemplateError(at, "过滤器 'indent' 需要 0 到 1000 之间的空格数");
     const std::string pad(static_cast<std::size_t>(args[0].as_int()), ' ');
     const std::string s = text_of(input);
     const std::uint64_t breaks = static_cast<std::uint64_t>(std::count(s.begin(), s.end(), '\n'));
@@ -145,7 +145,7 @@ bool less(const Value& a, const Value& b, Position at) {
     if (a.is(Value::Type::Int) && b.is(Value::Type::Int)) return a.as_int() < b.as_int();
     if (a.is(Value::Type::Bool) && b.is(Value::Type::Bool)) return a.as_bool() < b.as_bool();
     if (a.is(Value::Type::Text) && b.is(Value::Type::Text)) return a.as_text() < b.as_text();
-    throw TemplateError(at, "the filter 'sort' cannot order " + std::string(a.type_name()) + " and " + std::string(b.type_name()));
+    throw TemplateError(at, "过滤器 'sort' 无法比较" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "的顺序");
 }
 
 Value sort(const Value& input, Args args, Position at, GrowthBudget&) {

@@ -148,14 +148,14 @@ private:
             if (c == '(' || c == '[') ++depth;
             if ((c == ')' || c == ']') && depth > 0) --depth;
         }
-        throw TemplateError(lines_.at(tag), "the tag is not closed (\"" + std::string(end) + "\" expected)");
+        throw TemplateError(lines_.at(tag), "标签没有结束（应为 \"" + std::string(end) + "\"）");
     }
 
     std::size_t handle(std::size_t i, PieceKind kind, std::size_t length) {
         const int k = static_cast<int>(kind);
         if (k == kComment) {
             const std::size_t close = text_.find("#}", i + 2);
-            if (close == std::string_view::npos) throw TemplateError(lines_.at(i), "the comment is not closed (\"#}\" expected)");
+            if (close == std::string_view::npos) throw TemplateError(lines_.at(i), "注释没有结束（应为 \"#}\"）");
             return block_like(i, close + 2, text_[i + 2] == '-', close > i + 2 && text_[close - 1] == '-');
         }
         if (kind != PieceKind::Expression && kind != PieceKind::Statement) {
@@ -171,7 +171,7 @@ private:
         if (kind == PieceKind::Statement && content < text_.size() && text_[content] == '#') {
             const std::size_t close = text_.find(close_delimiter, content);
             if (close == std::string_view::npos)
-                throw TemplateError(lines_.at(i), "the comment is not closed (\"" + close_delimiter + "\" expected)");
+                throw TemplateError(lines_.at(i), "注释没有结束（应为 \"" + close_delimiter + "\"）");
             return block_like(i, close + close_delimiter.size(), strip_before, text_[close - 1] == '-');
         }
         std::size_t close = find_end(content, close_delimiter, i);
@@ -225,7 +225,7 @@ private:
             add_text(text_.substr(pos, i - pos), pos);
             return block_like(i, close + d_.statement_end.size(), end_strip_before, end_strip_after);
         }
-        throw TemplateError(lines_.at(start), "the raw block is not closed (endraw expected)");
+        throw TemplateError(lines_.at(start), "raw 块没有结束（应为 endraw）");
     }
 
     std::string_view text_;

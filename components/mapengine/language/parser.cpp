@@ -24,6 +24,15 @@ struct Token {
 bool is_name_start(unsigned char c) { return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80; }
 bool is_name_char(unsigned char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
+// a and b as one text, with a blank between them where a Latin word meets the other part, as
+// Chinese text sets such words apart ("endif 没有对应的开始", "模型结束标记没有对应的开始").
+std::string joined(std::string_view a, std::string_view b) {
+    const auto latin = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != ' '; };
+    std::string out(a);
+    if (!a.empty() && !b.empty() && (latin(a.back()) || latin(b.front()))) out += ' ';
+    return out.append(b);
+}
+
 // The tokens of a tag's content, which starts at base in the template.
 std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap& lines) {
     std::vector<Token> out;
@@ -44,18 +53,18 @@ std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap&
             while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
             Token t{Tok::Integer, s.substr(start, i - start), {}, 0, base + start};
             auto [p, ec] = std::from_chars(s.data() + start, s.data() + i, t.number);
-            if (ec != std::errc()) fail(start, "the number " + std::string(t.text) + " is too large");
+            if (ec != std::errc()) fail(start, "数字 " + std::string(t.text) + " 太大");
             out.push_back(std::move(t));
         } else if (c == '"' || c == '\'') {
             Token t{Tok::String, {}, {}, 0, base + start};
             for (++i;; ++i) {
-                if (i >= s.size()) fail(start, "the text literal is not closed");
+                if (i >= s.size()) fail(start, "文本常量没有结束");
                 if (s[i] == static_cast<char>(c)) break;
                 if (s[i] != '\\') {
                     t.value += s[i];
                     continue;
                 }
-                if (++i >= s.size()) fail(start, "the text literal is not closed");
+                if (++i >= s.size()) fail(start, "文本常量没有结束");
                 switch (s[i]) {
                     case 'n': t.value += '\n'; break;
                     case 't': t.value += '\t'; break;
@@ -63,7 +72,7 @@ std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap&
                     case '\\':
                     case '"':
                     case '\'': t.value += s[i]; break;
-                    default: fail(i - 1, std::string("unknown escape \\") + s[i]);
+                    default: fail(i - 1, std::string("未知的转义 \\") + s[i]);
                 }
             }
             ++i;
@@ -75,7 +84,7 @@ std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap&
             for (auto op : two)
                 if (s.substr(i, 2) == op) n = 2;
             if (n == 1 && std::string_view("()[],.|~+-*/%<>=:").find(static_cast<char>(c)) == std::string_view::npos)
-                fail(i, std::string("unexpected character '") + static_cast<char>(c) + "'");
+                fail(i, std::string("意外的字符 '") + static_cast<char>(c) + "'");
             i += n;
             out.push_back({Tok::Symbol, s.substr(start, n), {}, 0, base + start});
         }
@@ -96,22 +105,22 @@ public:
 
     [[noreturn]] void fail(const std::string& what) const { throw TemplateError(position(), what); }
     std::string describe() const {
-        return peek().kind == Tok::End ? std::string("the end of the tag") : "'" + std::string(peek().text) + "'";
+        return peek().kind == Tok::End ? std::string("标签结尾") : "'" + std::string(peek().text) + "'";
     }
     void expect_symbol(std::string_view s) {
-        if (!is_symbol(s)) fail("'" + std::string(s) + "' expected, found " + describe());
+        if (!is_symbol(s)) fail("应为 '" + std::string(s) + "'" + joined("，实际为", describe()));
         ++p_;
     }
     void expect_word(std::string_view w) {
-        if (!is_word(w)) fail("'" + std::string(w) + "' expected, found " + describe());
+        if (!is_word(w)) fail("应为 '" + std::string(w) + "'" + joined("，实际为", describe()));
         ++p_;
     }
     std::string name(const char* what) {
-        if (peek().kind != Tok::Name) fail(std::string(what) + " expected, found " + describe());
+        if (peek().kind != Tok::Name) fail("应为" + std::string(what) + joined("，实际为", describe()));
         return std::string(t_[p_++].text);
     }
     void expect_end() {
-        if (!at_end()) fail("unexpected " + describe());
+        if (!at_end()) fail(joined("意外的", describe()));
     }
 
     ExprPtr expression() {
@@ -143,7 +152,7 @@ public:
 private:
     struct Depth {
         explicit Depth(ExpressionParser& p) : p_(p) {
-            if (++p_.depth_ > kMaxNesting) p_.fail("the expression is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            if (++p_.depth_ > kMaxNesting) p_.fail("表达式嵌套超过 " + std::to_string(kMaxNesting) + " 层");
         }
         ~Depth() { --p_.depth_; }
         ExpressionParser& p_;
@@ -154,7 +163,7 @@ private:
     void attach(Expr& parent, ExprPtr operand) {
         parent.height = std::max(parent.height, operand->height + 1);
         if (parent.height > kMaxNesting)
-            throw TemplateError(parent.at, "the expression is nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            throw TemplateError(parent.at, "表达式嵌套超过 " + std::to_string(kMaxNesting) + " 层");
         parent.operands.push_back(std::move(operand));
     }
 
@@ -275,7 +284,7 @@ private:
             if (is_symbol(".")) {
                 auto a = make(ExprKind::Attribute);
                 ++p_;
-                a->name = name("an attribute name");
+                a->name = name("属性名");
                 attach(*a, std::move(e));
                 e = std::move(a);
             } else if (is_symbol("[")) {
@@ -298,9 +307,9 @@ private:
         while (is_symbol("|")) {
             ++p_;
             auto f = make(ExprKind::Filter);
-            f->name = name("a filter name");
+            f->name = name("过滤器名");
             f->filter = find_filter(f->name);
-            if (!f->filter) throw TemplateError(f->at, "unknown filter '" + f->name + "'");
+            if (!f->filter) throw TemplateError(f->at, "未知的过滤器 '" + f->name + "'");
             attach(*f, std::move(e));
             if (is_symbol("(")) {
                 ++p_;
@@ -308,7 +317,7 @@ private:
             }
             const int n = static_cast<int>(f->operands.size()) - 1;
             if (n < f->filter->min_args || n > f->filter->max_args)
-                throw TemplateError(f->at, "the filter '" + f->name + "' takes " + arity(*f->filter) + ", not " + std::to_string(n));
+                throw TemplateError(f->at, "过滤器 '" + f->name + "' 接受 " + arity(*f->filter) + "，而不是 " + std::to_string(n) + " 个");
             e = std::move(f);
         }
         if (is_word("is")) {
@@ -319,9 +328,9 @@ private:
                 ++p_;
             }
             const Position at = position();
-            t->name = name("a test name");
+            t->name = name("测试名");
             if (t->name != "defined" && t->name != "undefined" && t->name != "empty" && t->name != "none")
-                throw TemplateError(at, "unknown test '" + t->name + "'");
+                throw TemplateError(at, "未知的测试 '" + t->name + "'");
             attach(*t, std::move(e));
             e = std::move(t);
         }
@@ -329,9 +338,8 @@ private:
     }
 
     static std::string arity(const FilterInfo& f) {
-        auto count = [](int n) { return std::to_string(n) + (n == 1 ? " argument" : " arguments"); };
-        if (f.min_args == f.max_args) return count(f.min_args);
-        return std::to_string(f.min_args) + " to " + count(f.max_args);
+        if (f.min_args == f.max_args) return std::to_string(f.min_args) + " 个参数";
+        return std::to_string(f.min_args) + " 到 " + std::to_string(f.max_args) + " 个参数";
     }
 
     ExprPtr primary() {
@@ -352,7 +360,7 @@ private:
         if (t.kind == Tok::Name) {
             static constexpr std::string_view reserved[] = {"and", "or", "not", "in", "is", "if", "else"};
             for (auto r : reserved)
-                if (t.text == r) fail("unexpected " + describe());
+                if (t.text == r) fail(joined("意外的", describe()));
             auto e = make(ExprKind::Literal);
             if (t.text == "true" || t.text == "True") e->literal = Value::boolean(true);
             else if (t.text == "false" || t.text == "False") e->literal = Value::boolean(false);
@@ -376,7 +384,7 @@ private:
             arguments(*e, "]");
             return e;
         }
-        fail("an expression expected, found " + describe());
+        fail(joined("应为表达式，实际为", describe()));
     }
 
     std::vector<Token> t_;
@@ -394,7 +402,7 @@ public:
         for (Piece& piece : pieces) add(piece);
         if (!open_.empty()) {
             const Open& o = open_.back();
-            throw TemplateError(o.node->at, "the " + std::string(o.what) + " is not closed (" + std::string(o.end) + " expected)");
+            throw TemplateError(o.node->at, std::string(o.what) + "没有结束" + joined("（应为", o.end) + "）");
         }
         return std::move(root_);
     }
@@ -415,7 +423,7 @@ private:
 
     void open(Node& n, Block* body, std::string_view what, std::string_view end) {
         if (static_cast<int>(open_.size()) >= kMaxNesting)
-            throw TemplateError(n.at, "blocks are nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            throw TemplateError(n.at, "块嵌套超过 " + std::to_string(kMaxNesting) + " 层");
         open_.push_back({&n, what, end});
         current_ = body;
     }
@@ -423,8 +431,8 @@ private:
     // Closes the innermost block, which must be of kind; restores the enclosing block.
     void close(NodeKind kind, Position at, std::string_view name) {
         if (open_.empty() || open_.back().node->kind != kind)
-            throw TemplateError(at, std::string(name) + " without its opening" +
-                                        (open_.empty() ? "" : " (" + std::string(open_.back().end) + " expected)"));
+            throw TemplateError(at, joined(name, "没有对应的开始") +
+                                        (open_.empty() ? "" : joined("（应为", open_.back().end) + "）"));
         open_.pop_back();
         current_ = open_.empty() ? &root_ : innermost_block();
     }
@@ -444,7 +452,7 @@ private:
             case PieceKind::Text: append(NodeKind::Text, at).text = std::move(piece.text); return;
             case PieceKind::Expression: {
                 ExpressionParser p(tokenize(piece.text, piece.content_offset, lines_), lines_);
-                if (p.at_end()) throw TemplateError(at, "the expression tag is empty");
+                if (p.at_end()) throw TemplateError(at, "表达式标签为空");
                 Node& n = append(NodeKind::Output, at);
                 n.expr = p.expression();
                 p.expect_end();
@@ -452,66 +460,66 @@ private:
             }
             case PieceKind::ModelStart: {
                 Node& n = append(NodeKind::ModelRegion, at);
-                open(n, &n.body, "model region", "the model end marker");
+                open(n, &n.body, "模型区域", "模型结束标记");
                 return;
             }
             case PieceKind::ElementStart: {
                 Node& n = append(NodeKind::ElementRegion, at);
-                open(n, &n.body, "element region", "the element end marker");
+                open(n, &n.body, "元素区域", "元素结束标记");
                 return;
             }
-            case PieceKind::ModelEnd: close(NodeKind::ModelRegion, at, "the model end marker"); return;
-            case PieceKind::ElementEnd: close(NodeKind::ElementRegion, at, "the element end marker"); return;
+            case PieceKind::ModelEnd: close(NodeKind::ModelRegion, at, "模型结束标记"); return;
+            case PieceKind::ElementEnd: close(NodeKind::ElementRegion, at, "元素结束标记"); return;
             case PieceKind::Statement: statement(piece, at); return;
         }
     }
 
     void statement(const Piece& piece, Position at) {
         ExpressionParser p(tokenize(piece.text, piece.content_offset, lines_), lines_);
-        if (p.at_end()) throw TemplateError(at, "the statement tag is empty");
-        const std::string keyword = p.name("a statement");
+        if (p.at_end()) throw TemplateError(at, "语句标签为空");
+        const std::string keyword = p.name("语句");
         if (keyword == "if") {
             Node& n = append(NodeKind::If, at);
             n.branches.push_back({p.expression(), {}});
-            open(n, &n.branches.back().body, "if block", "endif");
+            open(n, &n.branches.back().body, "if 块", "endif");
         } else if (keyword == "elif" || keyword == "else") {
             Node* top = open_.empty() ? nullptr : open_.back().node;
             if (top && top->kind == NodeKind::If) {
-                if (!top->branches.back().condition) throw TemplateError(at, keyword + " after else");
+                if (!top->branches.back().condition) throw TemplateError(at, keyword + " 出现在 else 之后");
                 top->branches.push_back({keyword == "elif" ? p.expression() : nullptr, {}});
                 current_ = &top->branches.back().body;
             } else if (top && top->kind == NodeKind::For && keyword == "else" && !in_else_.count(top)) {
                 in_else_.insert(top);
                 current_ = &top->else_body;
             } else {
-                throw TemplateError(at, keyword + " outside an if block");
+                throw TemplateError(at, keyword + " 不在 if 块中");
             }
         } else if (keyword == "for") {
             Node& n = append(NodeKind::For, at);
-            n.name = p.name("a loop variable");
+            n.name = p.name("循环变量");
             p.expect_word("in");
             n.expr = p.or_expr();
             if (p.is_word("if")) {
                 p.expect_word("if");
                 n.condition = p.expression();
             }
-            open(n, &n.body, "for block", "endfor");
+            open(n, &n.body, "for 块", "endfor");
         } else if (keyword == "set") {
             Node& n = append(NodeKind::Set, at);
-            n.name = p.name("a variable name");
+            n.name = p.name("变量名");
             p.expect_symbol("=");
             n.expr = p.expression();
         } else if (keyword == "macro") {
             Node& n = append(NodeKind::Macro, at);
-            n.name = p.name("a macro name");
+            n.name = p.name("宏名");
             p.expect_symbol("(");
             while (!p.is_symbol(")")) {
-                n.params.push_back(p.name("a parameter name"));
+                n.params.push_back(p.name("参数名"));
                 if (!p.is_symbol(",")) break;
                 p.expect_symbol(",");
             }
             p.expect_symbol(")");
-            open(n, &n.body, "macro", "endmacro");
+            open(n, &n.body, "宏", "endmacro");
         } else if (keyword == "endif") {
             close(NodeKind::If, at, "endif");
         } else if (keyword == "endfor") {
@@ -519,7 +527,7 @@ private:
         } else if (keyword == "endmacro") {
             close(NodeKind::Macro, at, "endmacro");
         } else {
-            throw TemplateError(at, "unknown statement '" + keyword + "'");
+            throw TemplateError(at, "未知的语句 '" + keyword + "'");
         }
         p.expect_end();
     }

@@ -12,11 +12,11 @@ struct Position {
     int column = 1;
 };
 
-// A template that cannot be parsed or rendered: "line L, column C: what is wrong".
+// A template that cannot be parsed or rendered: "第 L 行，第 C 列: what is wrong".
 class TemplateError : public std::runtime_error {
 public:
     TemplateError(Position at, const std::string& problem)
-        : std::runtime_error("line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": " +
+        : std::runtime_error("第 " + std::to_string(at.line) + " 行，第 " + std::to_string(at.column) + " 列: " +
                              problem),
           at_(at) {}
     Position at() const { return at_; }

@@ -73,7 +73,7 @@ private:
     struct Depth {
         Depth(Renderer& r, Position at) : r_(r) {
             if (++r_.depth_ > kMaxRenderDepth)
-                throw TemplateError(at, "the template nests deeper than " + std::to_string(kMaxRenderDepth) + " levels while rendering");
+                throw TemplateError(at, "渲染时模板嵌套超过 " + std::to_string(kMaxRenderDepth) + " 层");
         }
         ~Depth() { --r_.depth_; }
         Renderer& r_;
@@ -109,7 +109,7 @@ private:
 
     void step(Position at) {
         if (++steps_ > limits_.max_steps)
-            throw TemplateError(at, "the template runs too long (more than " + std::to_string(limits_.max_steps) + " steps)");
+            throw TemplateError(at, "模板运行时间过长（超过 " + std::to_string(limits_.max_steps) + " 步）");
     }
     // Output held by callers of macros counts too.
     void check_output(Position at) {
@@ -156,15 +156,15 @@ private:
             case NodeKind::ModelRegion: {
                 Value model;
                 if (!env_.global("model", model) || !model.is(Value::Type::Subject))
-                    throw TemplateError(n.at, "the model region needs a model");
-                region(n, attribute_of(model, "objects", n.at, false), "objects of the model");
+                    throw TemplateError(n.at, "模型区域需要一个模型");
+                region(n, attribute_of(model, "objects", n.at, false), "模型的对象");
                 break;
             }
             case NodeKind::ElementRegion: {
                 Subject* object = nullptr;
                 for (auto f = frames_.rbegin(); f != frames_.rend() && !object; ++f) object = f->object;
-                if (!object) throw TemplateError(n.at, "the element region needs an object in scope");
-                region(n, attribute_of(Value::subject(object), "properties", n.at, false), "properties of the object");
+                if (!object) throw TemplateError(n.at, "元素区域需要当前范围内有一个对象");
+                region(n, attribute_of(Value::subject(object), "properties", n.at, false), "对象的属性");
                 break;
             }
         }
@@ -188,7 +188,7 @@ private:
 
     // Renders a region's body once per subject of items, the subject in scope.
     void region(const Node& n, const Value& items, std::string_view what) {
-        if (!items.is(Value::Type::List)) throw TemplateError(n.at, "the " + std::string(what) + " are not a list");
+        if (!items.is(Value::Type::List)) throw TemplateError(n.at, std::string(what) + "不是列表");
         const ListPtr keep = items.list_ptr();
         frames_.emplace_back();
         for (const Value& item : *keep) {
@@ -206,7 +206,7 @@ private:
         ListPtr items;
         if (seq.is(Value::Type::List)) items = seq.list_ptr();
         else if (seq.is(Value::Type::None)) items = std::make_shared<ValueList>();
-        else throw TemplateError(n.expr->at, "cannot loop over " + std::string(seq.type_name()));
+        else throw TemplateError(n.expr->at, "无法遍历" + std::string(seq.type_name()));
         frames_.emplace_back();
         if (n.condition) {
             auto kept = std::make_shared<ValueList>();
@@ -287,8 +287,8 @@ private:
             return Value::undefined();
         }
         if (soft) return Value::undefined();
-        if (!base.is_defined()) throw TemplateError(at, "'" + std::string(name) + "' of an undefined value");
-        throw TemplateError(at, std::string(base.type_name()) + " has no attribute '" + std::string(name) + "'");
+        if (!base.is_defined()) throw TemplateError(at, "无法从未定义的值读取 '" + std::string(name) + "'");
+        throw TemplateError(at, std::string(base.type_name()) + "没有属性 '" + std::string(name) + "'");
     }
 
     Value eval(const Expr& e, bool soft = false) {
@@ -300,14 +300,14 @@ private:
                 for (const auto& o : e.operands) items->push_back(eval(*o));
                 Value list = Value::list(std::move(items));
                 if (list.list_depth() > kMaxNesting)
-                    throw TemplateError(e.at, "lists are nested deeper than " + std::to_string(kMaxNesting) + " levels");
+                    throw TemplateError(e.at, "列表嵌套超过 " + std::to_string(kMaxNesting) + " 层");
                 return list;
             }
             case ExprKind::Name: {
                 Value v;
                 if (lookup(e.name, v, &e)) return v;
                 if (soft) return Value::undefined();
-                throw TemplateError(e.at, "'" + e.name + "' is undefined");
+                throw TemplateError(e.at, "'" + e.name + "' 未定义");
             }
             case ExprKind::Attribute: {
                 Value base = eval(*e.operands[0], soft);
@@ -353,8 +353,8 @@ private:
             case ExprKind::Not: return Value::boolean(!eval(*e.operands[0]).truthy());
             case ExprKind::Negate: {
                 const Value v = eval(*e.operands[0]);
-                if (!v.is(Value::Type::Int)) throw TemplateError(e.at, "cannot negate " + std::string(v.type_name()));
-                if (v.as_int() == INT64_MIN) throw TemplateError(e.at, "integer overflow");
+                if (!v.is(Value::Type::Int)) throw TemplateError(e.at, "不能对" + std::string(v.type_name()) + "取负");
+                if (v.as_int() == INT64_MIN) throw TemplateError(e.at, "整数溢出");
                 return Value::integer(-v.as_int());
             }
             case ExprKind::And: {
@@ -385,12 +385,12 @@ private:
             if (i < 0) i += static_cast<std::int64_t>(l.size());
             if (i >= 0 && i < static_cast<std::int64_t>(l.size())) return l[static_cast<std::size_t>(i)];
             if (soft) return Value::undefined();
-            throw TemplateError(e.at, "index " + std::to_string(key.as_int()) + " is outside the list of " + std::to_string(l.size()));
+            throw TemplateError(e.at, "索引 " + std::to_string(key.as_int()) + " 超出了列表的范围（共 " + std::to_string(l.size()) + " 项）");
         }
         if (key.is(Value::Type::Text) && (base.is(Value::Type::Subject) || base.is(Value::Type::Loop)))
             return attribute_of(base, key.as_text(), e.at, soft);
         if (!base.is_defined() && soft) return Value::undefined();
-        throw TemplateError(e.at, "cannot index " + std::string(base.type_name()) + " with " + std::string(key.type_name()));
+        throw TemplateError(e.at, "不能用" + std::string(key.type_name()) + "索引" + std::string(base.type_name()));
     }
 
     Value call(const Expr& e) {
@@ -405,24 +405,24 @@ private:
             if (found && v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
             if (callee.name == "object") return object(args, e.at);
             if (callee.name == "comment") return comment(args, e.at);
-            if (found) throw TemplateError(e.at, "'" + callee.name + "' is not a macro or function");
-            throw TemplateError(callee.at, "'" + callee.name + "' is undefined");
+            if (found) throw TemplateError(e.at, "'" + callee.name + "' 不是宏或函数");
+            throw TemplateError(callee.at, "'" + callee.name + "' 未定义");
         }
         const Value v = eval(callee);
         if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
-        throw TemplateError(e.at, "cannot call " + std::string(v.type_name()));
+        throw TemplateError(e.at, "不能调用" + std::string(v.type_name()));
     }
 
     Value object(const std::vector<Value>& args, Position at) {
-        if (args.size() != 1 || !args[0].is(Value::Type::Text)) throw TemplateError(at, "object() takes one text, the object's name");
+        if (args.size() != 1 || !args[0].is(Value::Type::Text)) throw TemplateError(at, "object() 接受一个文本，即对象的名称");
         Value out;
         if (!env_.object_named(args[0].as_text(), out))
-            throw TemplateError(at, "the model has no object named '" + std::string(args[0].as_text()) + "'");
+            throw TemplateError(at, "模型中没有名为 '" + std::string(args[0].as_text()) + "' 的对象");
         return out;
     }
 
     Value comment(const std::vector<Value>& args, Position at) {
-        if (args.size() != 1) throw TemplateError(at, "comment() takes one argument");
+        if (args.size() != 1) throw TemplateError(at, "comment() 接受一个参数");
         const std::string_view start = env_.comment_start(), end = env_.comment_end();
         if (start.empty()) return Value::text({});
         charge_text_of(args[0], at);
@@ -439,10 +439,10 @@ private:
     Value call_macro(const Node& m, const std::vector<Value>& args, Position at) {
         Depth depth(*this, at);
         if (args.size() > m.params.size())
-            throw TemplateError(at, "the macro '" + m.name + "' takes " + std::to_string(m.params.size()) + " arguments, not " +
-                                        std::to_string(args.size()));
+            throw TemplateError(at, "宏 '" + m.name + "' 接受 " + std::to_string(m.params.size()) + " 个参数，而不是 " +
+                                        std::to_string(args.size()) + " 个");
         if (++macro_depth_ > kMaxNesting)
-            throw TemplateError(at, "macros call each other deeper than " + std::to_string(kMaxNesting) + " levels");
+            throw TemplateError(at, "宏相互调用超过 " + std::to_string(kMaxNesting) + " 层");
         frames_.emplace_back();
         frames_.back().barrier = true;
         for (std::size_t i = 0; i < m.params.size(); ++i)
@@ -462,15 +462,15 @@ private:
     template <class Op>
     static Value checked(Op op, std::int64_t a, std::int64_t b, Position at) {
         std::int64_t r = 0;
-        if (op(a, b, &r)) throw TemplateError(at, "integer overflow");
+        if (op(a, b, &r)) throw TemplateError(at, "整数溢出");
         return Value::integer(r);
     }
 
     Value binary(const Expr& e, const Value& a, const Value& b) {
         using T = Value::Type;
         auto mismatch = [&]() -> TemplateError {
-            return TemplateError(e.at, "cannot apply '" + std::string(binary_symbol(e.op)) + "' to " + std::string(a.type_name()) +
-                                            " and " + std::string(b.type_name()));
+            return TemplateError(e.at, "不能对" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "使用 '" +
+                                            std::string(binary_symbol(e.op)) + "'");
         };
         const auto add = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_add_overflow(x, y, r); };
         const auto subtract = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); };
@@ -538,15 +538,15 @@ private:
             case BinaryOp::Modulo:
                 if (!a.is(T::Int) || !b.is(T::Int)) throw mismatch();
                 if (e.op == BinaryOp::Subtract) return checked(subtract, a.as_int(), b.as_int(), e.at);
-                if (b.as_int() == 0) throw TemplateError(e.at, "division by zero");
-                if (a.as_int() == INT64_MIN && b.as_int() == -1) throw TemplateError(e.at, "integer overflow");
+                if (b.as_int() == 0) throw TemplateError(e.at, "除数为零");
+                if (a.as_int() == INT64_MIN && b.as_int() == -1) throw TemplateError(e.at, "整数溢出");
                 return Value::integer(e.op == BinaryOp::Divide ? a.as_int() / b.as_int() : a.as_int() % b.as_int());
         }
         throw mismatch();
     }
 
     TemplateError too_large(Position at) const {
-        return TemplateError(at, "the output would grow beyond " + std::to_string(limits_.max_output) + " bytes");
+        return TemplateError(at, "输出将超过 " + std::to_string(limits_.max_output) + " 字节");
     }
 
     Environment& env_;

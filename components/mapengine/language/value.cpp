@@ -151,17 +151,17 @@ std::string Value::to_text() const {
 
 std::string_view Value::type_name() const {
     switch (type()) {
-        case Type::Undefined: return "undefined";
-        case Type::None: return "none";
-        case Type::Bool: return "boolean";
-        case Type::Int: return "integer";
-        case Type::Text: return "text";
-        case Type::List: return "list";
-        case Type::Subject: return "entity";
-        case Type::Macro: return "macro";
-        case Type::Loop: return "loop";
+        case Type::Undefined: return "未定义的值";
+        case Type::None: return "空值";
+        case Type::Bool: return "布尔值";
+        case Type::Int: return "整数";
+        case Type::Text: return "文本";
+        case Type::List: return "列表";
+        case Type::Subject: return "实体";
+        case Type::Macro: return "宏";
+        case Type::Loop: return "循环变量";
     }
-    return "value";
+    return "值";
 }
 
 bool operator==(const Value& a, const Value& b) {

@@ -78,7 +78,7 @@ public:
     // shares its items many times over is measured without being written.
     std::uint64_t written_size(std::uint64_t cap) const;
     std::string to_text() const;
-    // "text", "integer", ... for messages.
+    // "文本", "整数", ... for messages.
     std::string_view type_name() const;
 
     friend bool operator==(const Value& a, const Value& b);

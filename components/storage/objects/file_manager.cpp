@@ -19,11 +19,11 @@ using namespace velmora::com;
 HRESULT TFileManager::ReadModel(ITabulonManager* Manager, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) {
     return guarded([&] {
         TStorageDocument& doc = TStorageDocument::from(Document);
-        if (!Manager) throw std::invalid_argument("ReadModel needs a data manager");
-        if (!doc.opened()) throw std::invalid_argument(doc.path() + " was not opened for reading");
+        if (!Manager) throw std::invalid_argument("ReadModel 需要一个数据管理器");
+        if (!doc.opened()) throw std::invalid_argument(doc.path() + " 未以读取方式打开");
         pugi::xml_node root = doc.document().document_element();
         if (std::string_view(root.name()) != kModelRoot)
-            throw std::runtime_error(doc.path() + " holds " + root.name() + ", not a model file (" + kModelRoot + ")");
+            throw std::runtime_error(doc.path() + " 中是 " + root.name() + "，不是模型文件（" + kModelRoot + "）");
         const bool children = IncludeChildren != 0;
         for_each_top_list([&](const auto& top) {
             check_entities<typename std::decay_t<decltype(top)>::ItemType>(
@@ -54,7 +54,7 @@ HRESULT TFileManager::ReadModel(ITabulonManager* Manager, IStorageDocument* Docu
 HRESULT TFileManager::WriteModel(ITabulonManager* Manager, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) {
     return guarded([&] {
         TStorageDocument& doc = TStorageDocument::from(Document);
-        if (!Manager) throw std::invalid_argument("WriteModel needs a data manager");
+        if (!Manager) throw std::invalid_argument("WriteModel 需要一个数据管理器");
         TextSink out;
         out.begin(kModelRoot, kVersionAttribute);
         for_each_top_list([&](const auto& top) {

@@ -38,12 +38,12 @@ public:
     HRESULT STDMETHODCALLTYPE ReadList(List* AList, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) override {
         return this->guarded([&] {
             TStorageDocument& doc = TStorageDocument::from(Document);
-            if (!AList) throw std::invalid_argument("ReadList needs a list");
-            if (!doc.opened()) throw std::invalid_argument(doc.path() + " was not opened for reading");
+            if (!AList) throw std::invalid_argument("ReadList 需要一个列表");
+            if (!doc.opened()) throw std::invalid_argument(doc.path() + " 未以读取方式打开");
             pugi::xml_node root = doc.document().document_element();
             if (root.name() != list_root_name<Item>())
-                throw std::runtime_error(doc.path() + " holds " + root.name() + ", not a list file of " +
-                                         std::string(KindInfo<Item>::name) + " (" + list_root_name<Item>() + ")");
+                throw std::runtime_error(doc.path() + " 中是 " + root.name() + "，不是 " + std::string(KindInfo<Item>::name) +
+                                         " 的列表文件（" + list_root_name<Item>() + "）");
             check_entities<Item>(root, IncludeChildren != 0, doc.path(),
                                  [&doc](pugi::xml_node n) { return doc.position(n); });
             doc.begin_reading();
@@ -53,7 +53,7 @@ public:
     HRESULT STDMETHODCALLTYPE WriteList(List* AList, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) override {
         return this->guarded([&] {
             TStorageDocument& doc = TStorageDocument::from(Document);
-            if (!AList) throw std::invalid_argument("WriteList needs a list");
+            if (!AList) throw std::invalid_argument("WriteList 需要一个列表");
             TextSink out;
             out.begin(list_root_name<Item>(), kVersionAttribute);
             write_entities<Item>(out, AList, IncludeChildren != 0);
@@ -73,9 +73,9 @@ public:
     HRESULT STDMETHODCALLTYPE ReadList(List* AList, IXmlNode* Node, VARIANT_BOOL IncludeChildren) override {
         return this->guarded([&] {
             TXmlNode& node = TXmlNode::from(Node);
-            if (!AList) throw std::invalid_argument("ReadList needs a list");
-            if (!node.node()) throw std::invalid_argument("The XML node is empty");
-            check_entities<Item>(node.node(), IncludeChildren != 0, "The XML text",
+            if (!AList) throw std::invalid_argument("ReadList 需要一个列表");
+            if (!node.node()) throw std::invalid_argument("XML 节点为空");
+            check_entities<Item>(node.node(), IncludeChildren != 0, "XML 文本",
                                  [&node](pugi::xml_node n) { return position_of(n, node.source()); });
             read_entities<Item>(node.node(), AList, IncludeChildren != 0);
         });
@@ -83,8 +83,8 @@ public:
     HRESULT STDMETHODCALLTYPE WriteList(List* AList, IXmlNode* Node, VARIANT_BOOL IncludeChildren) override {
         return this->guarded([&] {
             TXmlNode& node = TXmlNode::from(Node);
-            if (!AList) throw std::invalid_argument("WriteList needs a list");
-            if (!node.node()) throw std::invalid_argument("The XML node is empty");
+            if (!AList) throw std::invalid_argument("WriteList 需要一个列表");
+            if (!node.node()) throw std::invalid_argument("XML 节点为空");
             // A write that fails part-way takes back what it added, so the caller's document
             // never holds half an entity.
             const pugi::xml_node last = node.node().last_child();

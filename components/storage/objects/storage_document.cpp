@@ -31,14 +31,14 @@ std::string TStorageDocument::position_at(std::ptrdiff_t offset) const {
     try {
         return line_and_column(velmora::files::read_regular_file(path_), offset);
     } catch (const std::exception&) {
-        return "offset " + std::to_string(offset);
+        return "偏移量 " + std::to_string(offset) + " 处";
     }
 }
 
 std::string TStorageDocument::position(pugi::xml_node node) const { return position_at(node.offset_debug()); }
 
 void TStorageDocument::begin_reading() {
-    if (read_) throw std::runtime_error(path_ + " was read once already; open it again to read it again");
+    if (read_) throw std::runtime_error(path_ + " 已经读取过一次；要再次读取，请重新打开");
     read_ = true;
 }
 
@@ -48,9 +48,9 @@ void TStorageDocument::consumed(std::string_view text) {
 }
 
 TStorageDocument& TStorageDocument::from(IStorageDocument* document) {
-    if (!document) throw std::invalid_argument("No document given");
+    if (!document) throw std::invalid_argument("未给出文档");
     if (auto* self = velmora::com::server::implementation_of<TStorageDocument>(document)) return *self;
-    throw std::invalid_argument("The document does not come from this storage component");
+    throw std::invalid_argument("该文档不是由此存储组件创建的");
 }
 
 std::span<const velmora::com::dispatch::Member> TStorageDocument::members() {

@@ -24,7 +24,7 @@ public:
     const std::string& path() const { return path_; }
     bool opened() const { return opened_; }
     const pugi::xml_document& document() const { return doc_; }
-    // "line L, column C" of a node in the file as it was read, for messages.
+    // "第 L 行，第 C 列" of a node in the file as it was read, for messages.
     std::string position(pugi::xml_node node) const;
     // Hands the document to one reading of its content, which may give back the memory of
     // the texts it has stored (they read as zeros afterwards): a second reading fails.

@@ -33,7 +33,7 @@ HRESULT TXMLManager::SaveFile(BSTR Path) {
 HRESULT TXMLManager::NewDocument(BSTR RootName, IXmlNode** Value) {
     return guarded(Value, [&] {
         std::string name = to_utf8(bstr_view(RootName));
-        if (name.empty()) throw std::invalid_argument("A document needs a root element name");
+        if (name.empty()) throw std::invalid_argument("文档需要一个根元素名");
         auto state = std::make_shared<DocumentState>();
         pugi::xml_node root = new_document(state->doc, name.c_str());
         state_ = std::move(state);
@@ -46,7 +46,7 @@ HRESULT TXMLManager::LoadXML(BSTR Text) {
         // Parsed aside, so that text that is not XML leaves the document as it was.
         auto state = std::make_shared<DocumentState>();
         state->source = to_utf8(bstr_view(Text));
-        parse_document(state->doc, state->source, "The XML text");
+        parse_document(state->doc, state->source, "XML 文本");
         state_ = std::move(state);
     });
 }

@@ -12,9 +12,9 @@ HRESULT TXmlNode::get_NodeName(BSTR* Value) {
 }
 
 TXmlNode& TXmlNode::from(IXmlNode* node) {
-    if (!node) throw std::invalid_argument("No XML node given");
+    if (!node) throw std::invalid_argument("未给出 XML 节点");
     if (auto* self = velmora::com::server::implementation_of<TXmlNode>(node)) return *self;
-    throw std::invalid_argument("The XML node does not come from this storage component");
+    throw std::invalid_argument("该 XML 节点不是由此存储组件创建的");
 }
 
 std::span<const velmora::com::dispatch::Member> TXmlNode::members() {

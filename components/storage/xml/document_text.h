@@ -25,7 +25,7 @@ void load_document(pugi::xml_document& doc, const std::string& path);
 std::string document_text(const pugi::xml_document& doc);
 // Writes text to a temporary file beside path and renames it over path (see files::replace_file).
 void replace_file(const std::string& path, const std::string& text);
-// "line L, column C" of a node, for messages.
+// "第 L 行，第 C 列" of a node, for messages.
 std::string position_of(pugi::xml_node node, std::string_view text);
 // Where a node stands in the text it was parsed from, for messages.
 using PositionOf = std::function<std::string(pugi::xml_node)>;
@@ -33,7 +33,7 @@ using PositionOf = std::function<std::string(pugi::xml_node)>;
 // position names the line and column of an offset in the text as it was before parsing.
 void parse_document_in_place(pugi::xml_document& doc, char* text, std::size_t size, const std::string& origin,
                              const std::function<std::string(std::ptrdiff_t offset)>& position);
-// "line L, column C" of an offset in text.
+// "第 L 行，第 C 列" of an offset in text.
 std::string line_and_column(std::string_view text, std::ptrdiff_t offset);
 // A new document with a versioned root element.
 pugi::xml_node new_document(pugi::xml_document& doc, const char* root);

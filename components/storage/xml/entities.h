@@ -26,7 +26,7 @@ void write_entities(XmlSink& out, typename KindInfo<Item>::List* list, bool chil
     for (LONG i = 0; i < count; ++i) {
         ComPtr<Item> entity;
         check_call(list->get_Items(i, entity.out()));
-        if (!entity) throw std::runtime_error("The list holds no entity at position " + std::to_string(i));
+        if (!entity) throw std::runtime_error("列表在位置 " + std::to_string(i) + " 处没有实体");
         out.begin(KindInfo<Item>::name);
         ComPtr<IFields> fields;
         check_call(entity->get_Fields(fields.out()));
@@ -67,7 +67,7 @@ void check_entities(pugi::xml_node from, bool children, const std::string& origi
                 if (p.name != name) continue;
                 is_property = true;
                 if (std::string problem = check_value(element, p.kind); !problem.empty())
-                    throw velmora::com::ComError(E_FAIL, origin + ", " + position_of(element) + ": " +
+                    throw velmora::com::ComError(E_FAIL, origin + "，" + position_of(element) + ": " +
                                                              std::string(KindInfo<Item>::name) + "." +
                                                              std::string(name) + ": " + problem);
             }

@@ -34,7 +34,7 @@ template <class Top>
 auto list_of(ITabulonManager* manager, const Top& top) {
     velmora::com::ComPtr<typename KindInfo<typename Top::ItemType>::List> list;
     velmora::com::server::check_call((manager->*top.get)(list.out()));
-    if (!list) throw std::runtime_error(std::string("The data manager has no ") + top.element);
+    if (!list) throw std::runtime_error(std::string("数据管理器没有 ") + top.element);
     return list;
 }
 

@@ -100,7 +100,7 @@ void write_value(XmlSink& out, IField* field, ValueBuffers& buffers) {
     to_utf8(name.view(), buffers.name);
     // A name that is no element name would make the whole file unreadable.
     if (!is_element_name(buffers.name))
-        throw ComError(E_FAIL, "The field \"" + buffers.name + "\" cannot be written: its name is not an XML element name");
+        throw ComError(E_FAIL, "无法写入字段 \"" + buffers.name + "\": 其名称不是合法的 XML 元素名");
     TFieldType type = ftUnknown;
     check_call(field->get_FieldType(&type));
     switch (type) {
@@ -135,23 +135,22 @@ void write_value(XmlSink& out, IField* field, ValueBuffers& buffers) {
 std::string check_value(pugi::xml_node element, ValueKind kind) {
     bool known = true;
     ValueKind found = kind_of(element, known);
-    if (!known) return std::string("unknown value type \"") + element.attribute(kType).as_string() + "\"";
+    if (!known) return std::string("未知的值类型 \"") + element.attribute(kType).as_string() + "\"";
     if (found != kind)
-        return "expected a " + std::string(type_name(kind)) + " value, found a " + std::string(type_name(found)) +
-               " value";
+        return "应为 " + std::string(type_name(kind)) + " 值，实际为 " + std::string(type_name(found)) + " 值";
     std::string_view text = element.text().get();
     switch (kind) {
         case ValueKind::Integer:
-            if (!parse_int32(text)) return "\"" + std::string(text) + "\" is not a 32-bit integer";
+            if (!parse_int32(text)) return "\"" + std::string(text) + "\" 不是 32 位整数";
             break;
         case ValueKind::Boolean:
-            if (text != "true" && text != "false") return "\"" + std::string(text) + "\" is not true or false";
+            if (text != "true" && text != "false") return "\"" + std::string(text) + "\" 既不是 true 也不是 false";
             break;
         case ValueKind::Text: {
             std::string_view encoding = element.attribute(kEncoding).as_string();
             std::u16string units;
             if (!encoding.empty() && (encoding != "utf16" || !parse_hex_units(text, units)))
-                return "text encoding \"" + std::string(encoding) + "\" with malformed content";
+                return "文本编码为 \"" + std::string(encoding) + "\"，但内容格式错误";
             break;
         }
     }
