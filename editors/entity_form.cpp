@@ -6,12 +6,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -19,6 +21,7 @@
 #include "app/form_command.h"
 #include "app/identifiers.h"
 #include "app/paths.h"
+#include "app/user_settings.h"
 #include "app/user_dialogs.h"
 #include "editors/pane_columns.h"
 
@@ -32,11 +35,12 @@ namespace {
 TreeListGrid* new_pane_list(QWidget* parent, const char* name) {
     auto* list = new TreeListGrid(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setHeaderHidden(true);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The pane's columns are fixed; its header only names them.
+    list->header()->setContextMenuPolicy(Qt::NoContextMenu);
+    list->header()->setSectionsMovable(false);
     // A pane is a property sheet: one click on a value cell edits it.
     list->set_edit_on_click(true);
     return list;
@@ -82,8 +86,27 @@ void TEntityForm::FormCreate() {
     lstView->setObjectName(QStringLiteral("lstView"));
     // Showing the form gives the grid the keyboard focus, so its commands act on this list.
     setFocusProxy(lstView);
-    pnlLeft = new QStackedWidget(Splitter);
+    pnlSide = new QWidget(Splitter);
+    pnlSide->setObjectName(QStringLiteral("pnlSide"));
+    pnlLeft = new QStackedWidget(pnlSide);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
+    btnCloseSide = new QToolButton(pnlSide);
+    btnCloseSide->setObjectName(QStringLiteral("btnCloseSide"));
+    btnCloseSide->setText(QStringLiteral("\u2715"));
+    btnCloseSide->setToolTip(tr("关闭侧栏"));
+    btnCloseSide->setAutoRaise(true);
+    connect(btnCloseSide, &QToolButton::clicked, this, [this] { CloseSidePane(); });
+    lblSide = new QLabel(pnlSide);
+    lblSide->setObjectName(QStringLiteral("lblSide"));
+    auto* side_bar = new QHBoxLayout;
+    side_bar->setContentsMargins(6, 0, 0, 0);
+    side_bar->addWidget(lblSide, 1);
+    side_bar->addWidget(btnCloseSide);
+    auto* side = new QVBoxLayout(pnlSide);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    side->addLayout(side_bar);
+    side->addWidget(pnlLeft, 1);
     lstEdit = new_pane_list(pnlLeft, "lstEdit");
     lstFilter = new_pane_list(pnlLeft, "lstFilter");
     lstSort = new_pane_list(pnlLeft, "lstSort");
@@ -104,8 +127,10 @@ void TEntityForm::FormCreate() {
     velmora::app::InstallTextButton(*lstView);
     velmora::app::InstallTextButton(*lstEdit);
     const int state = lstView->column_by_name(velmora::app::column_name(kind_.kind, QStringLiteral("StateID")));
-    if (state >= 0) lstView->setColumnHidden(state, true);
+    if (state >= 0) lstView->set_column_optional(state, false);
     CreateLookupColumns();
+    RestoreGridLayout();
+    connect(lstView, &TreeListGrid::column_layout_changed, this, [this] { SaveGridLayout(); });
 
     selected_list_ = access_.create_list();
 
@@ -137,6 +162,7 @@ void TEntityForm::FormCreate() {
     BuildFilterRows();
     BuildSortRows();
     BuildEditRows();
+    for (TreeListGrid* pane : {lstFilter, lstSort, lstEdit}) pane->fit_columns();
     CreateOverlays();
     connect(lstFilter, &TreeListGrid::editing, this,
             guarded([this](GridRow* row, int column) { lstFilterEditing(row, column); }));
@@ -148,9 +174,14 @@ void TEntityForm::FormCreate() {
             guarded([this](GridRow* row, int column) { lstEditEdited(row, column); }));
 
     Splitter->setSizes({1, 0});
-    // Opening the pane again gives it back the width the user left it at.
+    // Opening the pane again gives it back the width the user left it at, in this session
+    // and the next.
+    side_pane_width_ = velmora::app::user_settings()->value(QStringLiteral("editors/sidePaneWidth"), side_pane_width_).toInt();
     connect(Splitter, &QSplitter::splitterMoved, this, [this] {
-        if (const int width = Splitter->sizes().value(1); width > 0) side_pane_width_ = width;
+        if (const int width = Splitter->sizes().value(1); width > 0) {
+            side_pane_width_ = width;
+            velmora::app::user_settings()->setValue(QStringLiteral("editors/sidePaneWidth"), width);
+        }
     });
 }
 
@@ -286,6 +317,7 @@ void TEntityForm::RefreshView() {
     GridRow* row = ModelApplication ? FindRowByID(ModelApplication->CurrentID) : nullptr;
     if (!row && lstView->row_count() > 0) row = lstView->row(0);
     if (row) lstView->set_focused_row(row);
+    lstView->fit_columns();
     update_actions();
 }
 
@@ -477,6 +509,37 @@ void TEntityForm::OpenSidePane(QWidget* pane) {
         Splitter->setSizes({total - side_pane_width_, side_pane_width_});
     }
     pnlLeft->setCurrentWidget(pane);
+    lblSide->setText(pane == lstFilter ? tr("过滤") : pane == lstSort ? tr("排序") : tr("编辑"));
+}
+
+void TEntityForm::CloseSidePane() {
+    Splitter->setSizes({Splitter->width(), 0});
+    lstView->setFocus();
+}
+
+// The grid's columns as the user left them for this kind.
+void TEntityForm::RestoreGridLayout() {
+    auto settings = velmora::app::user_settings();
+    settings->beginGroup(QStringLiteral("grids/") + kind_.name);
+    velmora::widgets::ColumnLayout layout;
+    settings->beginGroup(QStringLiteral("widths"));
+    for (const QString& column : settings->childKeys()) layout.widths.insert(column, settings->value(column).toInt());
+    settings->endGroup();
+    settings->beginGroup(QStringLiteral("shown"));
+    for (const QString& column : settings->childKeys()) layout.shown.insert(column, settings->value(column).toBool());
+    settings->endGroup();
+    lstView->apply_column_layout(layout);
+}
+
+void TEntityForm::SaveGridLayout() {
+    const velmora::widgets::ColumnLayout layout = lstView->column_layout();
+    auto settings = velmora::app::user_settings();
+    settings->beginGroup(QStringLiteral("grids/") + kind_.name);
+    settings->remove(QString());
+    for (auto w = layout.widths.cbegin(); w != layout.widths.cend(); ++w)
+        settings->setValue(QStringLiteral("widths/") + w.key(), w.value());
+    for (auto v = layout.shown.cbegin(); v != layout.shown.cend(); ++v)
+        settings->setValue(QStringLiteral("shown/") + v.key(), v.value());
 }
 
 void TEntityForm::BuildEditRows() {

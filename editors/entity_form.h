@@ -23,6 +23,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QToolButton;
 class QStackedWidget;
 class QToolBar;
 
@@ -111,6 +112,7 @@ public:
     // Child forms made so far, by child command.
     TEntityForm* child_form(TObjectType child) const;
     bool side_pane_open() const;
+    void CloseSidePane();
     QWidget* front_pane() const;
     // Recomputes every action's enabled state (also done whenever the event loop idles).
     void update_actions();
@@ -122,6 +124,9 @@ public:
     TreeListGrid* lstFilter = nullptr;
     TreeListGrid* lstSort = nullptr;
     QSplitter* Splitter = nullptr;
+    QWidget* pnlSide = nullptr;  // the side pane: its caption, its close button and pnlLeft
+    QLabel* lblSide = nullptr;
+    QToolButton* btnCloseSide = nullptr;
     QStackedWidget* pnlLeft = nullptr;
     QToolBar* ToolBar = nullptr;
     QMenu* pm = nullptr;
@@ -171,6 +176,8 @@ private:
     void LoadEditPane();
     void StoreEditPane();
     void OpenSidePane(QWidget* pane);
+    void RestoreGridLayout();
+    void SaveGridLayout();
     void FocusedRowChanged(GridRow* row);
     void SelectionChanged();
     void lstViewEdited(GridRow* row);
@@ -218,7 +225,7 @@ private:
     std::vector<std::pair<TObjectType, TEntityForm*>> child_forms_;
     std::vector<LookupBinding> lookups_;
     velmora::widgets::ActionUpdates* updates_ = nullptr;
-    int side_pane_width_ = 217;
+    int side_pane_width_ = 300;
 };
 
 // TSys<Kind>Form: the editor form of each kind.

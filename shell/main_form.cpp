@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "app/paths.h"
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
+#include "app/user_settings.h"
 #include "shell/icons.h"
 #include "platform/com/error.h"
 #include "codegen/dlg_model_map.h"
@@ -73,6 +75,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     application_ = std::make_unique<TModelApplication>();
     RefreshModelForm();
     update_actions();
+    restoreGeometry(user_settings()->value(QStringLiteral("window/geometry")).toByteArray());
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    user_settings()->setValue(QStringLiteral("window/geometry"), saveGeometry());
+    QMainWindow::closeEvent(event);
 }
 
 TMainForm::~TMainForm() {

@@ -56,6 +56,10 @@ public:
     QAction* actGetStart = nullptr;
     QAction* actAbout = nullptr;
 
+protected:
+    // Remembers the window's place and size for the next session.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void create_actions();
     void build_menus();

@@ -17,9 +17,11 @@ void EntityGrid::CreateColumns(TreeListGrid& tree) const {
     tree.clear_bands();
     const int band = AddBand(tree, QString());
     tree.begin_update();
-    for (const GridColumnDef& c : grid_columns(kind_))
-        AddColumn(tree, band, column_name(kind_, c.property), c.field_type, c.size, c.alignment, false, c.visible,
-                  c.caption);
+    for (const GridColumnDef& c : grid_columns(kind_)) {
+        const int column = AddColumn(tree, band, column_name(kind_, c.property), c.field_type, c.size, c.alignment,
+                                     false, c.visible, c.caption);
+        if (c.visible && !c.shown_at_start) tree.set_column_optional(column, false);
+    }
     tree.end_update();
 }
 

@@ -71,8 +71,10 @@ constexpr DiagramBlock kDiagramBlocks[] = {
 GridColumnDef column_of(const DescribedProperty& p, bool visible) {
     int type = velmora::field_type_of(p.type);
     int size = type == kText ? 40 : 10;
+    bool diagram = false;
     for (const DiagramBlock& d : kDiagramBlocks)
-        if (d.kind == p.kind && p.position >= d.first && p.position <= d.last) size = 0;
+        if (d.kind == p.kind && p.position >= d.first && p.position <= d.last) diagram = true;
+    if (diagram) size = 0;
     for (const Layout& l : kLayouts)
         if (l.kind == p.kind && l.position == p.position) {
             size = l.size;
@@ -83,7 +85,7 @@ GridColumnDef column_of(const DescribedProperty& p, bool visible) {
         size = 40;
     }
     const int alignment = type == kText || type == kMemo ? 0 : 1;
-    return {QString::fromUtf16(p.name), kind_text(p.caption), type, size, alignment, visible};
+    return {QString::fromUtf16(p.name), kind_text(p.caption), type, size, alignment, visible, !diagram};
 }
 
 // The kind's properties in description order, leaving the identifier and the parent link

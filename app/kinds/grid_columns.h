@@ -18,6 +18,9 @@ struct GridColumnDef {
     int size;          // characters; the width is size x 3 pixels
     int alignment;     // of the caption: 0 left, 1 right
     bool visible;
+    // Shown until the user hides it with the column chooser; the diagram's drawing
+    // attributes start hidden.
+    bool shown_at_start = true;
 };
 
 const std::vector<GridColumnDef>& grid_columns(TObjectType kind);

@@ -5,531 +5,574 @@
     <name>ConnectionStringEditor</name>
     <message>
         <source>连接字符串</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection string</translation>
     </message>
     <message>
         <source>驱动程序: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Driver: %1</translation>
     </message>
     <message>
         <source>数据源: %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Data source: %1 (%2)</translation>
     </message>
     <message>
         <source>测试连接</source>
-        <translation type="unfinished"></translation>
+        <translation>Test connection</translation>
     </message>
     <message>
         <source>驱动程序或数据源</source>
-        <translation type="unfinished"></translation>
+        <translation>Driver or data source</translation>
     </message>
     <message>
         <source>服务器</source>
-        <translation type="unfinished"></translation>
+        <translation>Server</translation>
     </message>
     <message>
         <source>端口</source>
-        <translation type="unfinished"></translation>
+        <translation>Port</translation>
     </message>
     <message>
         <source>数据库</source>
-        <translation type="unfinished"></translation>
+        <translation>Database</translation>
     </message>
     <message>
         <source>用户</source>
-        <translation type="unfinished"></translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>密码</source>
-        <translation type="unfinished"></translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>已连接到 %1。</source>
-        <translation type="unfinished"></translation>
+        <translation>Connected to %1.</translation>
     </message>
     <message>
         <source>无法连接: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No connection: %1</translation>
     </message>
 </context>
 <context>
     <name>Kinds</name>
     <message>
         <source>子对象</source>
-        <translation type="unfinished"></translation>
+        <translation>Child object</translation>
     </message>
     <message>
         <source>子键</source>
-        <translation type="unfinished"></translation>
+        <translation>Child key</translation>
     </message>
     <message>
         <source>父对象</source>
-        <translation type="unfinished"></translation>
+        <translation>Parent object</translation>
     </message>
     <message>
         <source>父键</source>
-        <translation type="unfinished"></translation>
+        <translation>Parent key</translation>
     </message>
     <message>
         <source>数据字典</source>
-        <translation type="unfinished"></translation>
+        <translation>Lookup</translation>
     </message>
     <message>
         <source>列表显示名</source>
-        <translation type="unfinished"></translation>
+        <translation>Shown in lists</translation>
     </message>
     <message>
         <source>关系</source>
-        <translation type="unfinished"></translation>
+        <translation>Relationships</translation>
     </message>
     <message>
         <source>关系（外键）：子对象的子键引用父对象的父键。模型设计图中的连线就是这些关系。</source>
-        <translation type="unfinished"></translation>
+        <translation>Relationships (foreign keys): a child object&apos;s key refers to a parent object&apos;s key. The links of the model diagram are these relationships.</translation>
     </message>
     <message>
         <source>名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>开始注释</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment start</translation>
     </message>
     <message>
         <source>结束注释</source>
-        <translation type="unfinished"></translation>
+        <translation>Comment end</translation>
     </message>
     <message>
         <source>标记开始</source>
-        <translation type="unfinished"></translation>
+        <translation>Expression start</translation>
     </message>
     <message>
         <source>标记结束</source>
-        <translation type="unfinished"></translation>
+        <translation>Expression end</translation>
     </message>
     <message>
         <source>模板开始标记</source>
-        <translation type="unfinished"></translation>
+        <translation>Statement start</translation>
     </message>
     <message>
         <source>模板结束标记</source>
-        <translation type="unfinished"></translation>
+        <translation>Statement end</translation>
     </message>
     <message>
         <source>模型开始</source>
-        <translation type="unfinished"></translation>
+        <translation>Model start</translation>
     </message>
     <message>
         <source>模型结束</source>
-        <translation type="unfinished"></translation>
+        <translation>Model end</translation>
     </message>
     <message>
         <source>元素开始</source>
-        <translation type="unfinished"></translation>
+        <translation>Element start</translation>
     </message>
     <message>
         <source>元素结束</source>
-        <translation type="unfinished"></translation>
+        <translation>Element end</translation>
     </message>
     <message>
         <source>描述</source>
-        <translation type="unfinished"></translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>规则</source>
-        <translation type="unfinished"></translation>
+        <translation>Map rule</translation>
     </message>
     <message>
         <source>映射规则：目标语言的注释符号和模板标记，以及把属性类型代码翻译成目标类型名的属性映射。</source>
-        <translation type="unfinished"></translation>
+        <translation>Map rules: the target language&apos;s comment symbols and template markers, and the property maps that turn property type codes into the target&apos;s type names.</translation>
     </message>
     <message>
         <source>模型</source>
-        <translation type="unfinished"></translation>
+        <translation>Model</translation>
     </message>
     <message>
         <source>模型：一组对象（表）和它们之间的关系。生成代码、设计图和反向工程都以模型为单位。</source>
-        <translation type="unfinished"></translation>
+        <translation>Models: a set of objects (tables) and the relationships between them. Code generation, the diagram and reverse engineering each work on one model.</translation>
     </message>
     <message>
         <source>显示名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Display name</translation>
     </message>
     <message>
         <source>对象</source>
-        <translation type="unfinished"></translation>
+        <translation>Objects</translation>
     </message>
     <message>
         <source>对象：模型中的一张表或一个类，有名称、显示名称、说明和在设计图中的位置与外观。</source>
-        <translation type="unfinished"></translation>
+        <translation>Objects: a table or class of the model, with a name, a display name, a description and its place and look on the diagram.</translation>
     </message>
     <message>
         <source>主键</source>
-        <translation type="unfinished"></translation>
+        <translation>Key</translation>
     </message>
     <message>
         <source>属性名称</source>
-        <translation type="unfinished"></translation>
+        <translation>Property name</translation>
     </message>
     <message>
         <source>类型</source>
-        <translation type="unfinished"></translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>长度</source>
-        <translation type="unfinished"></translation>
+        <translation>Size</translation>
     </message>
     <message>
         <source>显示宽度</source>
-        <translation type="unfinished"></translation>
+        <translation>Display width</translation>
     </message>
     <message>
         <source>属性</source>
-        <translation type="unfinished"></translation>
+        <translation>Properties</translation>
     </message>
     <message>
         <source>属性：对象的一列，有类型代码、长度、是否主键和显示宽度。</source>
-        <translation type="unfinished"></translation>
+        <translation>Properties: a column of an object, with a type code, a size, whether it is part of the key, and a display width.</translation>
     </message>
     <message>
         <source>类型定义</source>
-        <translation type="unfinished"></translation>
+        <translation>Type definitions</translation>
     </message>
     <message>
         <source>映射名</source>
-        <translation type="unfinished"></translation>
+        <translation>Map name</translation>
     </message>
     <message>
         <source>属性映射</source>
-        <translation type="unfinished"></translation>
+        <translation>Property maps</translation>
     </message>
     <message>
         <source>属性映射：映射规则中的一张类型对照表，模板里用 map(名称) 选用。</source>
-        <translation type="unfinished"></translation>
+        <translation>Property maps: a table of type names within a map rule, chosen in a template with map(name).</translation>
     </message>
     <message>
         <source>映射值</source>
-        <translation type="unfinished"></translation>
+        <translation>Mapped value</translation>
     </message>
     <message>
         <source>映射对照表</source>
-        <translation type="unfinished"></translation>
+        <translation>Type mappings</translation>
     </message>
     <message>
         <source>映射对照表：一个属性类型代码在目标语言中的类型名。</source>
-        <translation type="unfinished"></translation>
+        <translation>Type mappings: the target language&apos;s type name for one property type code.</translation>
     </message>
     <message>
         <source>模板</source>
-        <translation type="unfinished"></translation>
+        <translation>Template</translation>
     </message>
     <message>
         <source>路径</source>
-        <translation type="unfinished"></translation>
+        <translation>Path</translation>
     </message>
     <message>
         <source>策略</source>
-        <translation type="unfinished"></translation>
+        <translation>Strategies</translation>
     </message>
     <message>
         <source>策略：用哪个模型、哪个映射规则和哪个模板生成到哪个路径。路径含 * 时每个对象生成一个文件，模板中的 [*] 换成对象名。</source>
-        <translation type="unfinished"></translation>
+        <translation>Strategies: which model, map rule and template generate into which path. With * in the path each object gets a file of its own, and [*] in the template becomes the object&apos;s name.</translation>
     </message>
     <message>
         <source>工程</source>
-        <translation type="unfinished"></translation>
+        <translation>Strategy groups</translation>
     </message>
     <message>
         <source>策略组：一起运行的一组策略。选中一个策略组后用主窗口的“模型映射”生成代码。</source>
-        <translation type="unfinished"></translation>
+        <translation>Strategy groups: strategies run together. Select a group and use &quot;Generate Code&quot; of the main window.</translation>
     </message>
     <message>
         <source>说明</source>
-        <translation type="unfinished"></translation>
+        <translation>Notes</translation>
     </message>
     <message>
         <source>模版</source>
-        <translation type="unfinished"></translation>
+        <translation>Templates</translation>
     </message>
     <message>
         <source>模板：生成代码的文本模板，语言见&lt;a href=&quot;template-language.html&quot;&gt;模板语言参考&lt;/a&gt;。</source>
-        <translation type="unfinished"></translation>
+        <translation>Templates: text templates that generate code; see the &lt;a href=&quot;template-language.html&quot;&gt;template language reference&lt;/a&gt;.</translation>
     </message>
     <message>
         <source>类型名</source>
-        <translation type="unfinished"></translation>
+        <translation>Type name</translation>
     </message>
     <message>
         <source>类型值</source>
-        <translation type="unfinished"></translation>
+        <translation>Type value</translation>
     </message>
     <message>
         <source>类型：属性类型代码的名称表。</source>
-        <translation type="unfinished"></translation>
+        <translation>Type definitions: names for the property type codes.</translation>
     </message>
 </context>
 <context>
     <name>PaneLookup</name>
     <message>
         <source>%1 (未找到)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (not found)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFiles</name>
+    <message>
+        <source>无法写入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
 </context>
 <context>
     <name>TApplication</name>
     <message>
         <source>错误</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
 </context>
 <context>
     <name>TDlgModelMap</name>
     <message>
         <source>模型映射</source>
-        <translation type="unfinished"></translation>
+        <translation>Generate Code</translation>
     </message>
     <message>
         <source>映射路径：</source>
-        <translation type="unfinished"></translation>
+        <translation>Output folder:</translation>
     </message>
     <message>
         <source>映射</source>
-        <translation type="unfinished"></translation>
+        <translation>Generate</translation>
     </message>
     <message>
         <source>映射日志</source>
-        <translation type="unfinished"></translation>
+        <translation>Log</translation>
     </message>
     <message>
         <source>请选择映射路径</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose the output folder</translation>
     </message>
 </context>
 <context>
     <name>TDlgReserveEngineer</name>
     <message>
         <source>逆向工程</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse Engineering</translation>
     </message>
     <message>
         <source>选项</source>
-        <translation type="unfinished"></translation>
+        <translation>Options</translation>
     </message>
     <message>
         <source>从数据库反向导入</source>
-        <translation type="unfinished"></translation>
+        <translation>Import from a database</translation>
     </message>
     <message>
         <source>确定</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Information</translation>
     </message>
     <message>
         <source>反向导入成功!</source>
-        <translation type="unfinished"></translation>
+        <translation>Import succeeded!</translation>
     </message>
     <message>
         <source>反向导入失败!</source>
-        <translation type="unfinished"></translation>
+        <translation>Import failed!</translation>
+    </message>
+    <message>
+        <source>导入到模型: %1</source>
+        <translation>Import into model: %1</translation>
+    </message>
+    <message>
+        <source>导入了 %1 个对象、%2 个属性和 %3 个外键。</source>
+        <translation>Imported %1 objects, %2 properties and %3 foreign keys.</translation>
+    </message>
+    <message>
+        <source>%1 个查询失败,相应的表缺少列或外键:</source>
+        <translation>%1 queries failed; their tables lack columns or foreign keys:</translation>
     </message>
 </context>
 <context>
     <name>TDlgTextEdit</name>
     <message>
         <source>确定</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>文本编辑</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Text</translation>
     </message>
 </context>
 <context>
     <name>TEntityForm</name>
     <message>
         <source>添加</source>
-        <translation type="unfinished"></translation>
+        <translation>Add</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>编辑</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit</translation>
     </message>
     <message>
         <source>刷新</source>
-        <translation type="unfinished"></translation>
+        <translation>Refresh</translation>
     </message>
     <message>
         <source>复制</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>复制(包括子项)</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy (with children)</translation>
     </message>
     <message>
         <source>复制并追加</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicate</translation>
     </message>
     <message>
         <source>复制并追加(包括子项)</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicate (with children)</translation>
     </message>
     <message>
         <source>剪切</source>
-        <translation type="unfinished"></translation>
+        <translation>Cut</translation>
     </message>
     <message>
         <source>粘贴</source>
-        <translation type="unfinished"></translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>导入</source>
-        <translation type="unfinished"></translation>
+        <translation>Import</translation>
     </message>
     <message>
         <source>导出</source>
-        <translation type="unfinished"></translation>
+        <translation>Export</translation>
     </message>
     <message>
         <source>过滤</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter</translation>
     </message>
     <message>
         <source>排序</source>
-        <translation type="unfinished"></translation>
+        <translation>Sort</translation>
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>帮助</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source> › </source>
-        <translation type="unfinished"></translation>
+        <translation> › </translation>
     </message>
     <message>
         <source>你确定删除吗</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete the selected rows?</translation>
     </message>
     <message>
         <source>删除提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>和</source>
-        <translation type="unfinished"></translation>
+        <translation>and</translation>
     </message>
     <message>
         <source>或</source>
-        <translation type="unfinished"></translation>
+        <translation>or</translation>
     </message>
     <message>
         <source>升序</source>
-        <translation type="unfinished"></translation>
+        <translation>ascending</translation>
     </message>
     <message>
         <source>降序</source>
-        <translation type="unfinished"></translation>
+        <translation>descending</translation>
     </message>
     <message>
         <source>%1文件</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 files</translation>
+    </message>
+    <message>
+        <source>关闭侧栏</source>
+        <translation>Close the side pane</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>关系</source>
+        <translation>Join</translation>
+    </message>
+    <message>
+        <source>顺序</source>
+        <translation>Order</translation>
     </message>
 </context>
 <context>
     <name>TMainForm</name>
     <message>
         <source>Model文件 (*.vmd)</source>
-        <translation type="unfinished"></translation>
+        <translation>Model files (*.vmd)</translation>
     </message>
     <message>
         <source>新建</source>
-        <translation type="unfinished"></translation>
+        <translation>New</translation>
     </message>
     <message>
         <source>打开</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>另存为</source>
-        <translation type="unfinished"></translation>
+        <translation>Save As</translation>
     </message>
     <message>
         <source>退出(X)</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>反向工程</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse Engineering</translation>
     </message>
     <message>
         <source>模型设计</source>
-        <translation type="unfinished"></translation>
+        <translation>Model Diagram</translation>
     </message>
     <message>
         <source>模板编辑</source>
-        <translation type="unfinished"></translation>
+        <translation>Edit Template</translation>
     </message>
     <message>
         <source>模型映射</source>
-        <translation type="unfinished"></translation>
+        <translation>Generate Code</translation>
     </message>
     <message>
         <source>帮助主题</source>
-        <translation type="unfinished"></translation>
+        <translation>Help Topics</translation>
     </message>
     <message>
         <source>主页</source>
-        <translation type="unfinished"></translation>
+        <translation>Home Page</translation>
     </message>
     <message>
         <source>开始使用</source>
-        <translation type="unfinished"></translation>
+        <translation>Get Started</translation>
     </message>
     <message>
         <source>关于...</source>
-        <translation type="unfinished"></translation>
+        <translation>About...</translation>
     </message>
     <message>
         <source>文件</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>最近打开的文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Recent Files</translation>
     </message>
     <message>
         <source>工程</source>
-        <translation type="unfinished"></translation>
+        <translation>Project</translation>
     </message>
     <message>
         <source>帮助</source>
-        <translation type="unfinished"></translation>
+        <translation>Help</translation>
     </message>
     <message>
         <source>功能</source>
-        <translation type="unfinished"></translation>
+        <translation>Functions</translation>
     </message>
     <message>
         <source>不是普通文件: </source>
-        <translation type="unfinished"></translation>
+        <translation>Not a regular file: </translation>
     </message>
     <message>
         <source>模型文件已被另一个 Velmora 打开:
@@ -537,30 +580,38 @@
 (%2)
 
 仍然打开吗?</source>
-        <translation type="unfinished"></translation>
+        <translation>The model file is open in another Velmora:
+%1
+(%2)
+
+Open it anyway?</translation>
     </message>
     <message>
         <source>打开提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Open</translation>
     </message>
     <message>
         <source>文件已经存在,你确定替换该文件吗?</source>
-        <translation type="unfinished"></translation>
+        <translation>The file already exists. Replace it?</translation>
     </message>
     <message>
         <source>覆盖提示</source>
-        <translation type="unfinished"></translation>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>找不到初始模型 %1,新建的模型是空的</source>
+        <translation>The starter model %1 is missing; the new model is empty</translation>
     </message>
 </context>
 <context>
     <name>TModelForm</name>
     <message>
         <source>设计中心</source>
-        <translation type="unfinished"></translation>
+        <translation>Design Center</translation>
     </message>
     <message>
         <source>资源</source>
-        <translation type="unfinished"></translation>
+        <translation>Resources</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QSpinBox>
 
 #include "platform/widgets/tree_list_grid.h"
@@ -49,6 +50,16 @@ void ButtonEdit::set_value(const QString& text) {
 }
 
 CellEditorDelegate::CellEditorDelegate(TreeListGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+void CellEditorDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    // Cells are ruled, so that a row of empty cells still shows where it is.
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+}
 
 QWidget* CellEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const {

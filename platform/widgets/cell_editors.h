@@ -43,6 +43,7 @@ class CellEditorDelegate : public QStyledItemDelegate {
 public:
     explicit CellEditorDelegate(TreeListGrid* grid);
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

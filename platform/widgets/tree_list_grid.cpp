@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "platform/widgets/cell_editors.h"
 
@@ -10,6 +11,30 @@ namespace velmora::widgets {
 
 namespace {
 QString folded(const QString& name) { return name.toCaseFolded(); }
+
+constexpr qsizetype kShownLength = 200;
+const QString kMore = QStringLiteral(" \u2026");
+
+// A text as a cell shows it: its first line, cut short, with an ellipsis when there is more,
+// so that every row keeps the height of one line.
+QVariant one_line(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return value;
+    const QString text = value.toString();
+    qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    const bool more = end >= 0 || text.size() > kShownLength;
+    if (end < 0) end = text.size();
+    return more ? text.left(std::min(end, kShownLength)) + kMore : text;
+}
+
+// The whole of a text that the cell cannot show, as far as a tip can hold it.
+QVariant text_tip(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return {};
+    const QString text = value.toString();
+    if (one_line(value).toString() == text) return {};
+    QStringList lines = text.left(4000).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 30) lines = lines.mid(0, 30) << QStringLiteral("\u2026");
+    return lines.join(QLatin1Char('\n'));
+}
 }  // namespace
 
 GridRow::GridRow(int columns) : QTreeWidgetItem(UserType), cells_(static_cast<std::size_t>(columns)) {
@@ -61,7 +86,9 @@ QVariant GridRow::data(int column, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (type == field_type::kBoolean) return {};
-        return cell(column);
+        return one_line(cell(column));
+    case Qt::ToolTipRole:
+        return text_tip(cell(column));
     case Qt::EditRole:
         return cell(column);
     case Qt::CheckStateRole:
@@ -98,6 +125,13 @@ TreeListGrid::TreeListGrid(QWidget* parent) : QTreeWidget(parent) {
     set_editing_enabled(true);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(kMinColumnWidth);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { show_column_chooser(header()->mapToGlobal(at)); });
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column) { on_section_resized(column); });
+    // Rows of empty cells stay visible: alternate rows are shaded and cells are ruled.
+    setAlternatingRowColors(true);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
                 // Moving to another cell of the same row keeps the focused row.
@@ -130,8 +164,9 @@ int TreeListGrid::add_column(const QString& name, int code, int width, Qt::Align
     QTreeWidgetItem* h = headerItem();
     h->setText(index, caption);
     h->setTextAlignment(index, caption_alignment | Qt::AlignVCenter);
-    if (width > 0) setColumnWidth(index, width);
+    if (width > 0) set_width(index, width);
     setColumnHidden(index, !visible);
+    columns_.back().choosable = visible;
     return index;
 }
 

@@ -63,6 +63,16 @@ struct GridColumn {
     bool read_only = false;
     QStringList choices;  // a fixed drop-down list when not empty
     Qt::Alignment caption_alignment = Qt::AlignLeft;
+    bool choosable = true;    // offered by the column chooser (not a hidden identifier)
+    bool user_width = false;  // sized by the user: fitting leaves it alone
+    bool stretch = false;     // takes the room the other columns leave
+};
+
+// What the user chose of a grid's columns, by column name: the widths dragged and which
+// columns are shown, so that the next session shows the grid the same way.
+struct ColumnLayout {
+    QHash<QString, int> widths;
+    QHash<QString, bool> shown;
 };
 
 class TreeListGrid : public QTreeWidget {
@@ -82,6 +92,19 @@ public:
     void set_column_field_type(int column, int code);
     void set_column_read_only(int column, bool read_only);
     void set_column_choices(int column, QStringList choices);
+    // A column the chooser offers but which starts hidden (shown false) or shown.
+    void set_column_optional(int column, bool shown);
+    // The column takes the width the others leave free, following the grid's width.
+    void set_column_stretch(int column);
+    // Fits every shown column the user has not sized to its caption and its cells' texts
+    // (a drop-down column to its widest item), within kMinColumnWidth..kMaxColumnWidth.
+    void fit_columns();
+    static constexpr int kMinColumnWidth = 24;
+    static constexpr int kMaxColumnWidth = 360;
+    ColumnLayout column_layout() const;
+    void apply_column_layout(const ColumnLayout& layout);
+    // The header's context menu: every choosable column with a tick when shown.
+    void show_column_chooser(const QPoint& global_position);
     // Shows the column at the place the other column has now.
     void place_column_at(int column, int other);
     // A cell's rectangle in the viewport's coordinates.
@@ -147,6 +170,8 @@ signals:
     void choice_picked(velmora::widgets::GridRow* row, int column, int index);
     void focused_row_changed(velmora::widgets::GridRow* row);
     void selection_changed();
+    // The user resized a column or chose which columns to show.
+    void column_layout_changed();
 
 protected:
     // An editor opened by F2 or a click starts with the caret after the text, so the next
@@ -160,6 +185,9 @@ private:
     void report_choice(GridRow* row, int column, int index) { emit choice_picked(row, column, index); }
     void on_current_changed(QTreeWidgetItem* current);
     void on_selection_changed();
+    void on_section_resized(int column);
+    int fitted_width(int column) const;
+    void set_width(int column, int width);
 
     std::vector<GridColumn> columns_;
     QHash<QString, int> column_index_;  // folded name -> column
@@ -170,6 +198,7 @@ private:
     bool focus_signal_pending_ = false;
     bool editing_enabled_ = true;
     bool edit_on_click_ = false;
+    bool sizing_ = false;  // our own width changes, not the user's
     TextButtonHandler text_button_handler_;
     CellEditorDelegate* delegate_ = nullptr;
 };
