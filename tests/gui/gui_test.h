@@ -14,6 +14,7 @@
 #include "app/kinds/kind_access.h"
 #include "app/model_application.h"
 #include "app/user_dialogs.h"
+#include "app/user_settings.h"
 #include "tests/support/entity_test.h"
 
 namespace velmora::testing {
@@ -80,6 +81,8 @@ public:
 class GuiTest : public EntityTest {
 protected:
     static void SetUpTestSuite() { register_libraries({TABULON_LIBRARY, STORAGE_LIBRARY}); }
+    // What one test's forms remember (column widths, shown columns, pane width) is not the next one's.
+    ~GuiTest() override { velmora::app::user_settings()->clear(); }
 
     ScriptedDialogs dialogs;
 };

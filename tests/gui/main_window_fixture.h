@@ -23,6 +23,7 @@ class MainWindowTest : public GuiTest {
 protected:
     void SetUp() override {
         qputenv("VELMORA_DATA_DIR", data.path().toUtf8());
+        settings_before_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         velmora::app::recent_files().clear();
         window = std::make_unique<TMainForm>();
@@ -33,7 +34,7 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qunsetenv("VELMORA_DATA_DIR");
-        qunsetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", settings_before_);
     }
     TEntityForm* editor(int kind) const { return window->model_form()->form_for(kind); }
     void choose_node(int list) const {
@@ -75,6 +76,7 @@ protected:
     }
 
     QTemporaryDir data, config, files;
+    QByteArray settings_before_;
     std::unique_ptr<TMainForm> window;
 };
 

@@ -319,6 +319,13 @@ TEST_F(MainWindowTest, AFileGivenByARelativePathIsRecordedWithItsFullPath) {
     EXPECT_EQ(velmora::app::recent_files().paths(), QStringList{QFileInfo(path).absoluteFilePath()});
 }
 
+TEST_F(MainWindowTest, TheWindowOpensWithTheSizeItWasClosedWith) {
+    window->resize(901, 633);
+    window->close();
+    window = std::make_unique<TMainForm>();
+    EXPECT_EQ(window->size(), QSize(901, 633));
+}
+
 TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
     const QString path = data.filePath(QStringLiteral("Example.vmd"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLE_MODEL), path));
