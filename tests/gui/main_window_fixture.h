@@ -29,6 +29,9 @@ protected:
         window = std::make_unique<TMainForm>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Keys reach the window as they would the one the user works in.
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
     void TearDown() override {
         window.reset();
