@@ -25,6 +25,8 @@ public:
     }
     QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) override {
         QFileDialog dialog(parent, QString(), QString(), filter);
+        // Qt's own dialog speaks the program's language; a desktop's speaks the desktop's.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.selectFile(initial_name);
@@ -34,7 +36,7 @@ public:
                              const QString& initial_name) override {
         QFileDialog dialog(parent, QString(), QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
         dialog.setDefaultSuffix(default_suffix);
         dialog.selectFile(initial_name);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

@@ -10,9 +10,10 @@ bool SelectDirectory(const QString& caption, const QString& root, QString& folde
     QFileDialog dialog(parent, caption, root);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog speaks the program's language (a desktop's dialog speaks the desktop's)
+    // and reports navigation, which keeps the user inside the root's subtree.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!root.isEmpty()) {
-        // Keep the user inside the root's subtree; only Qt's own dialog reports navigation.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         const QString base = QDir(root).absolutePath();
         QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, base](const QString& dir) {
             const QString d = QDir(dir).absolutePath();
