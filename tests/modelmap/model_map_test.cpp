@@ -181,16 +181,28 @@ TEST_F(ModelMapTest, TemplateErrorsFailTheRunWithLineAndColumn) {
     EXPECT_EQ(error(), "");
 }
 
-TEST_F(ModelMapTest, WhatWasReadIsKeptForTheSameModelAndReadAfreshForAnother) {
+TEST_F(ModelMapTest, SettingTheRuleAndTheModelAgainReadsTheirCurrentValues) {
     EXPECT_EQ(run(u"{{ object('Customer').ObjectName }}"), u"Customer");
     ComPtr<ISysObjectList> objects;
     model_->get_SysObjectList(objects.out());
     ComPtr<ISysObject> first;
     objects->get_Items(0, first.out());
     first->put_ObjectName(text(u"Client").get());
-    EXPECT_EQ(run(u"{{ model.objects[0].ObjectName }}"), u"Customer");  // the same model set again
-    engine_ = make<IModelMap>(velmora::mapengine::CLSID_ModelMap);
-    EXPECT_EQ(run(u"{{ model.objects[0].ObjectName }}"), u"Client");
+    rule_->put_StartTag(text(u"<%=").get());
+    rule_->put_EndTag(text(u"%>").get());
+    rule_->put_CommentStart(text(u"#").get());
+    // The same engine, the same rule and model objects set again: the new values both times.
+    EXPECT_EQ(run(u"<%= model.objects[0].ObjectName %> <%= comment('x') %>"), u"Client # x");
+    first->put_ObjectName(text(u"Buyer").get());
+    EXPECT_EQ(run(u"<%= model.objects[0].ObjectName %>"), u"Buyer");
+
+    // Between two settings (the runs of one per-object strategy) what was read is shared.
+    first->put_ObjectName(text(u"Later").get());
+    engine_->SetTemplateText(text(u"<%= model.objects[0].ObjectName %>!").get());
+    ASSERT_EQ(engine_->RunMapping(), S_OK) << error();
+    Bstr result;
+    engine_->GetResultText(result.out());
+    EXPECT_EQ(result.view(), u"Buyer!");
 
     // Another rule for the same model: its maps apply at once.
     ComPtr<ISysMapRuleList> rules;
@@ -201,7 +213,6 @@ TEST_F(ModelMapTest, WhatWasReadIsKeptForTheSameModelAndReadAfreshForAnother) {
     engine_->SetMapRule(other.get());
     engine_->SetTemplateText(text(u"{{ comment(model.objects[0].properties[0].type | default('none')) }}").get());
     ASSERT_EQ(engine_->RunMapping(), S_OK) << error();
-    Bstr result;
     engine_->GetResultText(result.out());
     EXPECT_EQ(result.view(), u"-- none");
 }

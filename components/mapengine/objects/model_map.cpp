@@ -24,13 +24,12 @@ bool same(const Delimiters& a, const Delimiters& b) {
 HRESULT TModelMap::GetMapRule(ISysMapRule** Value) {
     return guarded(Value, [&] { *Value = ComPtr<ISysMapRule>(rule_).detach(); });
 }
-// What was read of a model is kept while the same model is set again (a generation run
-// sets it once per strategy); another model or rule is read afresh.
+// Setting the rule or the model, even the same object again, makes the next run read their
+// current values; runs between two such calls (a per-object strategy's) share what was read.
 HRESULT TModelMap::SetMapRule(ISysMapRule* Value) {
     return guarded([&] {
-        if (Value == rule_.get()) return;
         rule_ = ComPtr<ISysMapRule>(Value);
-        if (snapshot_) snapshot_->set_rule(rule_);
+        snapshot_.reset();
     });
 }
 HRESULT TModelMap::GetModel(ISysModel** Value) {
@@ -38,7 +37,6 @@ HRESULT TModelMap::GetModel(ISysModel** Value) {
 }
 HRESULT TModelMap::SetModel(ISysModel* Value) {
     return guarded([&] {
-        if (Value == model_.get()) return;
         model_ = ComPtr<ISysModel>(Value);
         snapshot_.reset();
     });
