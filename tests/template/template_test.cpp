@@ -43,7 +43,7 @@ TEST(TemplateTest, Statements) {
                          "{% if not loop.last %},{% endif %}{% endfor %}) {% endfor %}", "Customer(Id,FullName) OrderLine(Id,CustomerId,Note) "},
         {"set", "{% set o = object('Customer') %}{{ o.ObjectName }}-{% set n = 2 * 3 %}{{ n }}", "Customer-6"},
         {"set inside a loop stays there", "{% set x = 1 %}{% for i in [5] %}{% set x = i %}{{ x }}{% endfor %}{{ x }}", "51"},
-        {"macro", "{% macro field(name, type) %}{{ type }} {{ name }};{% endmacro %}{{ field('Id', 'int') }}{{ field('X') }}", "int Id; X;"},
+        {"macro", "{% macro field(name, type) %}{{ type ~ ' ' if type is defined }}{{ name }};{% endmacro %}{{ field('Id', 'int') }}{{ field('X') }}", "int Id;X;"},
         {"macro sees top-level names", "{% set suffix = '!' %}{% macro shout(t) %}{{ t | upper }}{{ suffix }}{% endmacro %}{{ shout('hi') }}", "HI!"},
         {"recursive macro", "{% macro count(n) %}{{ n }}{% if n > 0 %}{{ count(n - 1) }}{% endif %}{% endmacro %}{{ count(3) }}", "3210"},
         {"raw", "{% raw %}{{ not processed }} {% if %}{% endraw %}", "{{ not processed }} {% if %}"},
@@ -61,7 +61,7 @@ TEST(TemplateTest, Statements) {
 TEST(TemplateTest, Expressions) {
     expect_all({
         {"literals", "{{ 'it\\'s' }}|{{ \"a\\tb\\n\" }}|{{ 42 }}|{{ true }}|{{ none }}|{{ [1, 'x'] }}", "it's|a\tb\n|42|true||[1, x]"},
-        {"arithmetic", "{{ 7 + 3 * 2 }} {{ (7 + 3) * 2 }} {{ 7 / 2 }} {{ 7 % 4 }} {{ -3 - -5 }} {{ 'ab' * 3 }}", "13 20 3 3 2 ababab"},
+        {"arithmetic", "{{ 7 + 3 * 2 }} {{ (7 + 3) * 2 }} {{ 7 / 2 }} {{ 7 % 4 }} {{ -3 - -5 }} {{ 'ab' * 3 }}", "13 20 3.5 3 2 ababab"},
         {"comparisons", "{{ 1 < 2 }}{{ 2 <= 1 }}{{ 'a' < 'b' }}{{ 3 >= 3 }}{{ 1 == 1 }}{{ 1 != 1 }}{{ '1' == 1 }}", "truefalsetruetruetruefalsefalse"},
         {"in and not in", "{{ 2 in [1, 2] }}{{ 'ord' in 'Order' }}{{ 'x' not in 'abc' }}", "truefalsetrue"},
         {"logic", "{{ true and false }}{{ false or 'x' }}{{ not 0 }}{{ '' or 'empty' }}", "falsextrueempty"},
@@ -196,9 +196,7 @@ TEST(TemplateTest, NestingAndRecursionAreBounded) {
         {"{{ 'x'" + repeated(" | upper", 500) + " }}", "表达式嵌套超过 100 层"},
         {"{{ '' * 9223372036854775807 }}{{ 'abcd' * 4611686018427387904 }}", "输出将超过 4096 字节"},
         {"{% set s = 'x' * 1000 %}{% set s = s ~ s %}{% set s = s ~ s %}{% set s = s ~ s %}", "输出将超过 4096 字节"},
-        {"{% set a = [0,0,0,0,0,0,0,0,0,0] %}{% set a = a + a %}{% set a = a + a %}{% set a = a + a %}{% set a = a + a %}"
-         "{% set l = [] %}{% for x in a %}{% set l = [l] %}{% endfor %}",
-         "列表嵌套超过 100 层"},
+        {"{% set l = [] %}" + repeated("{% set l = [l] %}", 101), "列表嵌套超过 100 层"},
         {"{% set t = 'ab' * 2000 %}{% for i in [1,2,3,4,5,6,7,8,9,10] %}{% if 'b' * 1000 ~ 'c' in t %}{% endif %}{% endfor %}",
          "模板运行时间过长"},
         // Filters that grow a text are charged before they build it.

@@ -141,22 +141,30 @@ Value indent(const Value& input, Args args, Position at, GrowthBudget& budget) {
     return Value::text(std::move(out));
 }
 
-bool less(const Value& a, const Value& b, Position at) {
-    if (a.is(Value::Type::Int) && b.is(Value::Type::Int)) return a.as_int() < b.as_int();
+// Jinja's order: numbers by value, texts ignoring case unless asked otherwise.
+bool less(const Value& a, const Value& b, bool case_sensitive, Position at) {
+    if (a.is_number() && b.is_number()) return a.as_number() < b.as_number();
     if (a.is(Value::Type::Bool) && b.is(Value::Type::Bool)) return a.as_bool() < b.as_bool();
-    if (a.is(Value::Type::Text) && b.is(Value::Type::Text)) return a.as_text() < b.as_text();
+    if (a.is(Value::Type::Text) && b.is(Value::Type::Text)) {
+        if (case_sensitive) return a.as_text() < b.as_text();
+        return to_lower(a.as_text()) < to_lower(b.as_text());
+    }
     throw TemplateError(at, "过滤器 'sort' 无法比较" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "的顺序");
 }
 
+bool given(Args args, std::size_t i) { return i < args.size() && args[i].is_defined(); }
+
+// sort(attribute, reverse=false, case_sensitive=false): ours takes the attribute first.
 Value sort(const Value& input, Args args, Position at, GrowthBudget&) {
     auto items = std::make_shared<ValueList>(list_of(input, "sort", at));
-    if (args.empty()) {
-        std::stable_sort(items->begin(), items->end(), [&](const Value& a, const Value& b) { return less(a, b, at); });
-        return Value::list(std::move(items));
-    }
+    const bool reverse = given(args, 1) && args[1].truthy();
+    const bool case_sensitive = given(args, 2) && args[2].truthy();
     std::vector<std::pair<Value, Value>> keyed;
-    for (const Value& v : *items) keyed.emplace_back(attribute(v, args[0], "sort", at), v);
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first, at); });
+    keyed.reserve(items->size());
+    for (const Value& v : *items) keyed.emplace_back(given(args, 0) ? attribute(v, args[0], "sort", at) : v, v);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        return reverse ? less(b.first, a.first, case_sensitive, at) : less(a.first, b.first, case_sensitive, at);
+    });
     for (std::size_t i = 0; i < keyed.size(); ++i) (*items)[i] = keyed[i].second;
     return Value::list(std::move(items));
 }
@@ -172,15 +180,41 @@ Value select(const Value& input, Args args, Position at, GrowthBudget&) {
 
 Value string(const Value& input, Args, Position, GrowthBudget&) { return Value::text(text_of(input)); }
 
-// Like Jinja: a text that is no integer gives 0.
-Value integer(const Value& input, Args, Position, GrowthBudget&) {
+// Like Jinja: a text that is no number gives 0, a floating-point number is cut to its integer
+// part; a number beyond 64 bits is an error rather than a wrong value.
+Value integer(const Value& input, Args, Position at, GrowthBudget&) {
+    const auto too_large = [&] { return TemplateError(at, "过滤器 'int': " + text_of(input) + " 超出 64 位整数的范围"); };
+    const auto truncated = [&](double d) {
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) throw too_large();
+        return Value::integer(static_cast<std::int64_t>(d));
+    };
     if (input.is(Value::Type::Int)) return input;
     if (input.is(Value::Type::Bool)) return Value::integer(input.as_bool());
+    if (input.is(Value::Type::Float)) return truncated(input.as_float());
     if (!input.is(Value::Type::Text)) return Value::integer(0);
     const std::string s = trim(input.as_text());
+    const char* begin = s.data() + (!s.empty() && s[0] == '+');
+    const char* end = s.data() + s.size();
     std::int64_t v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return Value::integer(ec == std::errc() && p == s.data() + s.size() ? v : 0);
+    auto [p, ec] = std::from_chars(begin, end, v);
+    if (p == end && ec == std::errc::result_out_of_range) throw too_large();
+    if (p == end && ec == std::errc()) return Value::integer(v);
+    double d = 0;
+    auto [q, ec2] = std::from_chars(begin, end, d);
+    if (q == end && ec2 == std::errc()) return truncated(d);
+    return Value::integer(0);
+}
+
+// A floating-point number, 0.0 for a text that is no number.
+Value floating(const Value& input, Args, Position, GrowthBudget&) {
+    if (input.is_number()) return Value::floating(input.as_number());
+    if (input.is(Value::Type::Bool)) return Value::floating(input.as_bool());
+    if (!input.is(Value::Type::Text)) return Value::floating(0);
+    const std::string s = trim(input.as_text());
+    double d = 0;
+    const char* begin = s.data() + (!s.empty() && s[0] == '+');
+    auto [p, ec] = std::from_chars(begin, s.data() + s.size(), d);
+    return Value::floating(ec == std::errc() && p == s.data() + s.size() ? d : 0.0);
 }
 
 constexpr FilterInfo kFilters[] = {
@@ -204,11 +238,12 @@ constexpr FilterInfo kFilters[] = {
     {"default", 1, 1, &default_value, true},
     {"map", 1, 1, &map_type},
     {"indent", 1, 1, &indent},
-    {"sort", 0, 1, &sort},
+    {"sort", 0, 3, &sort, false, nullptr, {"attribute", "reverse", "case_sensitive"}},
     {"select", 1, 1, &select<true>},
     {"reject", 1, 1, &select<false>},
     {"string", 0, 0, &string},
     {"int", 0, 0, &integer},
+    {"float", 0, 0, &floating},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The filters templates apply with '|': one table of names, argument counts and functions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,16 +29,19 @@ using FilterFunction = Value (*)(const Value& input, std::span<const Value> args
 // that result to out, so an output tag need not build the text first.
 using AppendFunction = void (*)(std::string& out, std::string_view input);
 
+// No filter takes more arguments.
+inline constexpr std::size_t kMaxFilterArgs = 4;
+
 struct FilterInfo {
     std::string_view name;
     int min_args, max_args;
     FilterFunction apply;
     bool takes_undefined = false;  // default(v): an undefined input is not an error
     AppendFunction append = nullptr;
+    // The arguments' names, by position, for keyword arguments ("case_sensitive=true"); an
+    // argument not given reaches the filter undefined.
+    std::array<std::string_view, kMaxFilterArgs> params{};
 };
-
-// No filter takes more arguments.
-inline constexpr std::size_t kMaxFilterArgs = 2;
 
 // The filter of that name, or null.
 const FilterInfo* find_filter(std::string_view name);

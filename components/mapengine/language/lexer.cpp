@@ -64,34 +64,25 @@ private:
 
     bool starts(std::size_t i, std::string_view s) const { return !s.empty() && text_.substr(i, s.size()) == s; }
 
-    // Which special thing starts at i: a region marker, a comment or a tag.
+    // Which special thing starts at i: a region marker, a comment or a tag. Where one marker
+    // begins with another ("<%" and "<%="), the longest that matches wins; among markers of
+    // one length, region markers before comments, statements and expressions.
     bool special_at(std::size_t i, PieceKind& kind, std::size_t& length) const {
-        const std::pair<const std::string*, PieceKind> markers[] = {{&d_.model_start, PieceKind::ModelStart},
-                                                                   {&d_.model_end, PieceKind::ModelEnd},
-                                                                   {&d_.element_start, PieceKind::ElementStart},
-                                                                   {&d_.element_end, PieceKind::ElementEnd}};
-        for (const auto& [m, k] : markers)
-            if (starts(i, *m)) {
+        const std::pair<std::string_view, PieceKind> candidates[] = {
+            {d_.model_start, PieceKind::ModelStart},
+            {d_.model_end, PieceKind::ModelEnd},
+            {d_.element_start, PieceKind::ElementStart},
+            {d_.element_end, PieceKind::ElementEnd},
+            {default_comments_ ? std::string_view("{#") : std::string_view(), static_cast<PieceKind>(kComment)},
+            {d_.statement_start, PieceKind::Statement},
+            {d_.expression_start, PieceKind::Expression}};
+        length = 0;
+        for (const auto& [marker, k] : candidates)
+            if (marker.size() > length && starts(i, marker)) {
                 kind = k;
-                length = m->size();
-                return true;
+                length = marker.size();
             }
-        if (default_comments_ && starts(i, "{#")) {
-            kind = static_cast<PieceKind>(kComment);
-            length = 2;
-            return true;
-        }
-        if (starts(i, d_.statement_start)) {
-            kind = PieceKind::Statement;
-            length = d_.statement_start.size();
-            return true;
-        }
-        if (starts(i, d_.expression_start)) {
-            kind = PieceKind::Expression;
-            length = d_.expression_start.size();
-            return true;
-        }
-        return false;
+        return length > 0;
     }
 
     void add_text(std::string_view s, std::size_t offset) {

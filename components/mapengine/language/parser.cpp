@@ -11,13 +11,14 @@ namespace velmora::mapengine {
 
 namespace {
 
-enum class Tok { Name, Integer, String, Symbol, End };
+enum class Tok { Name, Integer, Float, String, Symbol, End };
 
 struct Token {
     Tok kind;
     std::string_view text;  // as written; for strings, without quotes and escapes resolved in value
     std::string value;
     std::int64_t number = 0;
+    double real = 0;
     std::size_t offset;
 };
 
@@ -48,15 +49,37 @@ std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap&
         const std::size_t start = i;
         if (is_name_start(c)) {
             while (i < s.size() && is_name_char(static_cast<unsigned char>(s[i]))) ++i;
-            out.push_back({Tok::Name, s.substr(start, i - start), {}, 0, base + start});
+            out.push_back({Tok::Name, s.substr(start, i - start), {}, 0, 0, base + start});
         } else if (c >= '0' && c <= '9') {
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-            Token t{Tok::Integer, s.substr(start, i - start), {}, 0, base + start};
-            auto [p, ec] = std::from_chars(s.data() + start, s.data() + i, t.number);
-            if (ec != std::errc()) fail(start, "数字 " + std::string(t.text) + " 太大");
+            const auto digits = [&] {
+                while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+            };
+            digits();
+            bool real = false;
+            if (i + 1 < s.size() && s[i] == '.' && s[i + 1] >= '0' && s[i + 1] <= '9') {
+                ++i;
+                digits();
+                real = true;
+            }
+            if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+                std::size_t j = i + 1;
+                if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+                if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+                    i = j;
+                    digits();
+                    real = true;
+                }
+            }
+            Token t{real ? Tok::Float : Tok::Integer, s.substr(start, i - start), {}, 0, 0, base + start};
+            if (real) {
+                std::from_chars(s.data() + start, s.data() + i, t.real);
+            } else {
+                auto [p, ec] = std::from_chars(s.data() + start, s.data() + i, t.number);
+                if (ec != std::errc()) fail(start, "整数 " + std::string(t.text) + " 超出 64 位");
+            }
             out.push_back(std::move(t));
         } else if (c == '"' || c == '\'') {
-            Token t{Tok::String, {}, {}, 0, base + start};
+            Token t{Tok::String, {}, {}, 0, 0, base + start};
             for (++i;; ++i) {
                 if (i >= s.size()) fail(start, "文本常量没有结束");
                 if (s[i] == static_cast<char>(c)) break;
@@ -79,17 +102,17 @@ std::vector<Token> tokenize(std::string_view s, std::size_t base, const LineMap&
             t.text = s.substr(start, i - start);
             out.push_back(std::move(t));
         } else {
-            static constexpr std::string_view two[] = {"==", "!=", "<=", ">="};
+            static constexpr std::string_view two[] = {"==", "!=", "<=", ">=", "//", "**"};
             std::size_t n = 1;
             for (auto op : two)
                 if (s.substr(i, 2) == op) n = 2;
             if (n == 1 && std::string_view("()[],.|~+-*/%<>=:").find(static_cast<char>(c)) == std::string_view::npos)
                 fail(i, std::string("意外的字符 '") + static_cast<char>(c) + "'");
             i += n;
-            out.push_back({Tok::Symbol, s.substr(start, n), {}, 0, base + start});
+            out.push_back({Tok::Symbol, s.substr(start, n), {}, 0, 0, base + start});
         }
     }
-    out.push_back({Tok::End, {}, {}, 0, base + s.size()});
+    out.push_back({Tok::End, {}, {}, 0, 0, base + s.size()});
     return out;
 }
 
@@ -209,61 +232,92 @@ private:
         return compare();
     }
 
+    // Comparisons chain as in Jinja: a < b < c is a < b and b < c, b evaluated once.
     ExprPtr compare() {
         static constexpr std::pair<std::string_view, BinaryOp> ops[] = {
             {"==", BinaryOp::Equal}, {"!=", BinaryOp::NotEqual}, {"<", BinaryOp::Less},
             {"<=", BinaryOp::LessEqual}, {">", BinaryOp::Greater}, {">=", BinaryOp::GreaterEqual}};
-        ExprPtr e = concat();
+        ExprPtr first = additive();
+        ExprPtr chain;
         for (;;) {
+            BinaryOp op{};
+            std::size_t skip = 1;
             bool matched = false;
-            for (const auto& [text, op] : ops)
+            for (const auto& [text, o] : ops)
                 if (is_symbol(text)) {
-                    e = binary_op(op, std::move(e), &ExpressionParser::concat);
+                    op = o;
                     matched = true;
                     break;
                 }
-            if (matched) continue;
-            if (is_word("in")) {
-                e = binary_op(BinaryOp::In, std::move(e), &ExpressionParser::concat);
-            } else if (is_word("not") && is_word("in", 1)) {
-                e = binary_op(BinaryOp::NotIn, std::move(e), &ExpressionParser::concat, 2);
-            } else {
-                return e;
+            if (!matched && is_word("in")) {
+                op = BinaryOp::In;
+                matched = true;
+            } else if (!matched && is_word("not") && is_word("in", 1)) {
+                op = BinaryOp::NotIn;
+                skip = 2;
+                matched = true;
             }
+            if (!matched) return chain ? std::move(chain) : std::move(first);
+            if (!chain) {
+                chain = make(ExprKind::Compare);
+                attach(*chain, std::move(first));
+            }
+            p_ += skip;
+            chain->chain.push_back(op);
+            attach(*chain, additive());
+        }
+    }
+
+    // Jinja's order from here down: + and -, then ~, then * / // %, then **, then unary - and +.
+    ExprPtr additive() {
+        ExprPtr e = concat();
+        for (;;) {
+            if (is_symbol("+")) e = binary_op(BinaryOp::Add, std::move(e), &ExpressionParser::concat);
+            else if (is_symbol("-")) e = binary_op(BinaryOp::Subtract, std::move(e), &ExpressionParser::concat);
+            else return e;
         }
     }
 
     ExprPtr concat() {
-        ExprPtr e = additive();
-        while (is_symbol("~")) e = binary_op(BinaryOp::Concat, std::move(e), &ExpressionParser::additive);
+        ExprPtr e = multiplicative();
+        while (is_symbol("~")) e = binary_op(BinaryOp::Concat, std::move(e), &ExpressionParser::multiplicative);
         return e;
     }
 
-    ExprPtr additive() {
-        ExprPtr e = multiplicative();
-        for (;;) {
-            if (is_symbol("+")) e = binary_op(BinaryOp::Add, std::move(e), &ExpressionParser::multiplicative);
-            else if (is_symbol("-")) e = binary_op(BinaryOp::Subtract, std::move(e), &ExpressionParser::multiplicative);
-            else return e;
-        }
-    }
-
     ExprPtr multiplicative() {
-        ExprPtr e = unary();
+        static constexpr std::pair<std::string_view, BinaryOp> ops[] = {
+            {"*", BinaryOp::Multiply}, {"/", BinaryOp::Divide}, {"//", BinaryOp::FloorDivide}, {"%", BinaryOp::Modulo}};
+        ExprPtr e = power();
         for (;;) {
-            if (is_symbol("*")) e = binary_op(BinaryOp::Multiply, std::move(e), &ExpressionParser::unary);
-            else if (is_symbol("/")) e = binary_op(BinaryOp::Divide, std::move(e), &ExpressionParser::unary);
-            else if (is_symbol("%")) e = binary_op(BinaryOp::Modulo, std::move(e), &ExpressionParser::unary);
-            else return e;
+            bool matched = false;
+            for (const auto& [text, op] : ops)
+                if (is_symbol(text)) {
+                    e = binary_op(op, std::move(e), &ExpressionParser::power);
+                    matched = true;
+                    break;
+                }
+            if (!matched) return e;
         }
     }
 
+    ExprPtr power() {
+        ExprPtr e = unary();
+        while (is_symbol("**")) e = binary_op(BinaryOp::Power, std::move(e), &ExpressionParser::unary);
+        return e;
+    }
+
+    // A sign binds tighter than filters and tests: -n|string is (-n)|string.
     ExprPtr unary() {
-        if (is_symbol("-")) {
+        ExprPtr e = signed_operand();
+        return filters_and_tests(std::move(e));
+    }
+
+    ExprPtr signed_operand() {
+        if (is_symbol("-") || is_symbol("+")) {
             Depth guard(*this);
-            auto e = make(ExprKind::Negate);
+            auto e = make(is_symbol("-") ? ExprKind::Negate : ExprKind::Plus);
             ++p_;
-            attach(*e, unary());
+            attach(*e, signed_operand());
             return e;
         }
         return postfix();
@@ -304,6 +358,10 @@ private:
                 break;
             }
         }
+        return e;
+    }
+
+    ExprPtr filters_and_tests(ExprPtr e) {
         while (is_symbol("|")) {
             ++p_;
             auto f = make(ExprKind::Filter);
@@ -313,7 +371,7 @@ private:
             attach(*f, std::move(e));
             if (is_symbol("(")) {
                 ++p_;
-                arguments(*f, ")");
+                filter_arguments(*f);
             }
             const int n = static_cast<int>(f->operands.size()) - 1;
             if (n < f->filter->min_args || n > f->filter->max_args)
@@ -337,6 +395,41 @@ private:
         return e;
     }
 
+    // A filter's arguments: positional ones, then keyword ones ("reverse=true") placed by the
+    // filter's parameter names; a place left open holds an undefined value.
+    void filter_arguments(Expr& f) {
+        std::vector<ExprPtr> given;
+        bool keywords = false;
+        while (!is_symbol(")")) {
+            if (peek().kind == Tok::Name && peek(1).kind == Tok::Symbol && peek(1).text == "=") {
+                keywords = true;
+                const Position at = position();
+                const std::string key = name("参数名");
+                ++p_;
+                std::size_t slot = kMaxFilterArgs;
+                for (std::size_t i = 0; i < kMaxFilterArgs; ++i)
+                    if (!f.filter->params[i].empty() && f.filter->params[i] == key) slot = i;
+                if (slot == kMaxFilterArgs) throw TemplateError(at, "过滤器 '" + f.name + "' 没有参数 '" + key + "'");
+                if (given.size() <= slot) given.resize(slot + 1);
+                if (given[slot]) throw TemplateError(at, "过滤器 '" + f.name + "' 的参数 '" + key + "' 给了两次");
+                given[slot] = expression();
+            } else {
+                if (keywords) fail("位置参数不能跟在关键字参数之后");
+                given.push_back(expression());
+            }
+            if (!is_symbol(",")) break;
+            ++p_;
+        }
+        expect_symbol(")");
+        for (ExprPtr& g : given) {
+            if (!g) {
+                g = make(ExprKind::Literal);
+                g->literal = Value::undefined();
+            }
+            attach(f, std::move(g));
+        }
+    }
+
     static std::string arity(const FilterInfo& f) {
         if (f.min_args == f.max_args) return std::to_string(f.min_args) + " 个参数";
         return std::to_string(f.min_args) + " 到 " + std::to_string(f.max_args) + " 个参数";
@@ -348,6 +441,12 @@ private:
         if (t.kind == Tok::Integer) {
             auto e = make(ExprKind::Literal);
             e->literal = Value::integer(t.number);
+            ++p_;
+            return e;
+        }
+        if (t.kind == Tok::Float) {
+            auto e = make(ExprKind::Literal);
+            e->literal = Value::floating(t.real);
             ++p_;
             return e;
         }
@@ -474,6 +573,16 @@ private:
         }
     }
 
+    // A name that can be assigned: not a constant.
+    static std::string assignable(ExpressionParser& p, const char* what) {
+        const Position at = p.position();
+        std::string name = p.name(what);
+        static constexpr std::string_view constants[] = {"true", "false", "none", "True", "False", "None"};
+        for (auto c : constants)
+            if (name == c) throw TemplateError(at, "不能给常量 '" + name + "' 赋值");
+        return name;
+    }
+
     void statement(const Piece& piece, Position at) {
         ExpressionParser p(tokenize(piece.text, piece.content_offset, lines_), lines_);
         if (p.at_end()) throw TemplateError(at, "语句标签为空");
@@ -496,7 +605,8 @@ private:
             }
         } else if (keyword == "for") {
             Node& n = append(NodeKind::For, at);
-            n.name = p.name("循环变量");
+            n.name = assignable(p, "循环变量");
+            if (n.name == "loop") throw TemplateError(at, "'loop' 不能作为循环变量（它是循环本身）");
             p.expect_word("in");
             n.expr = p.or_expr();
             if (p.is_word("if")) {
@@ -506,7 +616,7 @@ private:
             open(n, &n.body, "for 块", "endfor");
         } else if (keyword == "set") {
             Node& n = append(NodeKind::Set, at);
-            n.name = p.name("变量名");
+            n.name = assignable(p, "变量名");
             p.expect_symbol("=");
             n.expr = p.expression();
         } else if (keyword == "macro") {

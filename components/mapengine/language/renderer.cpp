@@ -1,5 +1,6 @@
 #include "components/mapengine/language/renderer.h"
 
+#include <cmath>
 #include <memory>
 
 #include "components/mapengine/language/filters.h"
@@ -42,7 +43,8 @@ bool loop_attribute(const LoopState& l, std::string_view name, Value& out) {
 }
 
 std::string_view binary_symbol(BinaryOp op) {
-    static constexpr std::string_view symbols[] = {"==", "!=", "<", "<=", ">", ">=", "in", "not in", "~", "+", "-", "*", "/", "%"};
+    static constexpr std::string_view symbols[] = {"==", "!=", "<", "<=", ">", ">=", "in", "not in",
+                                                   "~",  "+",  "-", "*",  "/", "//", "%",  "**"};
     return symbols[static_cast<int>(op)];
 }
 
@@ -66,6 +68,7 @@ private:
         Subject* subject = nullptr;  // bare names resolve against it
         Subject* object = nullptr;   // the object element regions iterate
         bool barrier = false;        // a macro's frame: callers' names are not visible
+        const MacroDefinition* macro = nullptr;  // its macro, whose definition's names are
     };
 
     // Counts the renderer's own recursion (nodes, expressions, macro calls) against one
@@ -149,10 +152,13 @@ private:
                 set_variable(frames_.back(), n.name, std::move(v));
                 break;
             }
-            case NodeKind::Macro:
-                macros_.push_back(std::make_unique<MacroDefinition>(MacroDefinition{&n}));
-                set_variable(frames_.back(), n.name, Value::macro(macros_.back().get()));
+            case NodeKind::Macro: {
+                macros_.push_back(std::make_unique<MacroDefinition>(MacroDefinition{&n, {}}));
+                MacroDefinition& m = *macros_.back();
+                set_variable(frames_.back(), n.name, Value::macro(&m));
+                m.closure = visible_names();
                 break;
+            }
             case NodeKind::ModelRegion: {
                 Value model;
                 if (!env_.global("model", model) || !model.is(Value::Type::Subject))
@@ -205,7 +211,6 @@ private:
         const Value seq = eval(*n.expr);
         ListPtr items;
         if (seq.is(Value::Type::List)) items = seq.list_ptr();
-        else if (seq.is(Value::Type::None)) items = std::make_shared<ValueList>();
         else throw TemplateError(n.expr->at, "无法遍历" + std::string(seq.type_name()));
         frames_.emplace_back();
         if (n.condition) {
@@ -219,6 +224,8 @@ private:
         LoopState state{0, static_cast<std::int64_t>(items->size())};
         for (const Value& item : *items) {
             step(n.at);
+            // What the body set in one pass is gone in the next, as in Jinja.
+            frames_.back().vars.clear();
             bind_loop_variable(n, item);
             set_variable(frames_.back(), "loop", Value::loop(&state));
             block(n.body);
@@ -249,8 +256,29 @@ private:
         return true;
     }
 
+    // The variables a macro defined here sees: those of the frames out to the template's top
+    // or to the macro being rendered (and what that macro saw), the innermost of a name first.
+    std::vector<std::pair<std::string_view, Value>> visible_names() const {
+        std::vector<std::pair<std::string_view, Value>> out;
+        auto add = [&out](std::string_view name, const Value& v) {
+            for (const auto& o : out)
+                if (o.first == name) return;
+            out.emplace_back(name, v);
+        };
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+            for (const Variable& v : f->vars) add(v.name, v.value);
+            if (f->barrier) {
+                if (f->macro)
+                    for (const auto& [name, v] : f->macro->closure) add(name, v);
+                break;
+            }
+        }
+        return out;
+    }
+
     // Looks a bare name up: variables and subjects from the innermost frame out (stopping
-    // at a macro's frame, then the top frame), then the environment.
+    // at a macro's frame, then what the macro saw where it was defined, then the top frame),
+    // then the environment.
     bool lookup(std::string_view name, Value& out, const Expr* e = nullptr) {
         for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
             for (const Variable& v : f->vars)
@@ -266,6 +294,12 @@ private:
                 }
             }
             if (f->barrier) {
+                if (f->macro)
+                    for (const auto& [closure_name, v] : f->macro->closure)
+                        if (closure_name == name) {
+                            out = v;
+                            return true;
+                        }
                 for (const Variable& v : frames_.front().vars)
                     if (v.name == name) {
                         out = v.value;
@@ -305,7 +339,7 @@ private:
             }
             case ExprKind::Name: {
                 Value v;
-                if (lookup(e.name, v, &e)) return v;
+                if (lookup(e.name, v, &e) && v.is_defined()) return v;
                 if (soft) return Value::undefined();
                 throw TemplateError(e.at, "'" + e.name + "' 未定义");
             }
@@ -351,11 +385,25 @@ private:
                 return Value::boolean(r != e.negated);
             }
             case ExprKind::Not: return Value::boolean(!eval(*e.operands[0]).truthy());
-            case ExprKind::Negate: {
+            case ExprKind::Negate:
+            case ExprKind::Plus: {
                 const Value v = eval(*e.operands[0]);
-                if (!v.is(Value::Type::Int)) throw TemplateError(e.at, "不能对" + std::string(v.type_name()) + "取负");
+                if (!v.is_number())
+                    throw TemplateError(e.at, std::string("不能对") + std::string(v.type_name()) + "使用一元 '" +
+                                                  (e.kind == ExprKind::Negate ? "-" : "+") + "'");
+                if (e.kind == ExprKind::Plus) return v;
+                if (v.is(Value::Type::Float)) return Value::floating(-v.as_float());
                 if (v.as_int() == INT64_MIN) throw TemplateError(e.at, "整数溢出");
                 return Value::integer(-v.as_int());
+            }
+            case ExprKind::Compare: {
+                Value left = eval(*e.operands[0]);
+                for (std::size_t i = 0; i < e.chain.size(); ++i) {
+                    Value right = eval(*e.operands[i + 1]);
+                    if (!compare(e, e.chain[i], left, right)) return Value::boolean(false);
+                    left = std::move(right);
+                }
+                return Value::boolean(true);
             }
             case ExprKind::And: {
                 Value a = eval(*e.operands[0]);
@@ -402,14 +450,14 @@ private:
             // "object") does not hide the function.
             Value v;
             const bool found = lookup(callee.name, v);
-            if (found && v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
+            if (found && v.is(Value::Type::Macro)) return call_macro(*v.as_macro(), args, e.at);
             if (callee.name == "object") return object(args, e.at);
             if (callee.name == "comment") return comment(args, e.at);
             if (found) throw TemplateError(e.at, "'" + callee.name + "' 不是宏或函数");
             throw TemplateError(callee.at, "'" + callee.name + "' 未定义");
         }
         const Value v = eval(callee);
-        if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro()->node, args, e.at);
+        if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro(), args, e.at);
         throw TemplateError(e.at, "不能调用" + std::string(v.type_name()));
     }
 
@@ -436,7 +484,8 @@ private:
         return Value::text(std::move(text));
     }
 
-    Value call_macro(const Node& m, const std::vector<Value>& args, Position at) {
+    Value call_macro(const MacroDefinition& definition, const std::vector<Value>& args, Position at) {
+        const Node& m = *definition.node;
         Depth depth(*this, at);
         if (args.size() > m.params.size())
             throw TemplateError(at, "宏 '" + m.name + "' 接受 " + std::to_string(m.params.size()) + " 个参数，而不是 " +
@@ -445,8 +494,10 @@ private:
             throw TemplateError(at, "宏相互调用超过 " + std::to_string(kMaxNesting) + " 层");
         frames_.emplace_back();
         frames_.back().barrier = true;
+        frames_.back().macro = &definition;
+        // A parameter without an argument is undefined, as in Jinja.
         for (std::size_t i = 0; i < m.params.size(); ++i)
-            set_variable(frames_.back(), m.params[i], i < args.size() ? args[i] : Value());
+            set_variable(frames_.back(), m.params[i], i < args.size() ? args[i] : Value::undefined());
         std::string saved;
         std::swap(saved, out_);
         held_output_ += saved.size();
@@ -467,33 +518,43 @@ private:
     }
 
     Value binary(const Expr& e, const Value& a, const Value& b) {
-        using T = Value::Type;
-        auto mismatch = [&]() -> TemplateError {
-            return TemplateError(e.at, "不能对" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "使用 '" +
-                                            std::string(binary_symbol(e.op)) + "'");
-        };
-        const auto add = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_add_overflow(x, y, r); };
-        const auto subtract = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); };
-        const auto multiply = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_mul_overflow(x, y, r); };
         switch (e.op) {
             case BinaryOp::Equal:
             case BinaryOp::NotEqual:
+            case BinaryOp::Less:
+            case BinaryOp::LessEqual:
+            case BinaryOp::Greater:
+            case BinaryOp::GreaterEqual:
+            case BinaryOp::In:
+            case BinaryOp::NotIn: return Value::boolean(compare(e, e.op, a, b));
+            default: return arithmetic(e, a, b);
+        }
+    }
+
+    // One comparison of a chain (or a lone one): a op b.
+    bool compare(const Expr& e, BinaryOp op, const Value& a, const Value& b) {
+        using T = Value::Type;
+        auto mismatch = [&]() -> TemplateError {
+            return TemplateError(e.at, "不能对" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "使用 '" +
+                                            std::string(binary_symbol(op)) + "'");
+        };
+        switch (op) {
+            case BinaryOp::Equal:
+            case BinaryOp::NotEqual:
                 charge(e.at, std::min(size_of(a), size_of(b)));
-                return Value::boolean((a == b) == (e.op == BinaryOp::Equal));
+                return (a == b) == (op == BinaryOp::Equal);
             case BinaryOp::Less:
             case BinaryOp::LessEqual:
             case BinaryOp::Greater:
             case BinaryOp::GreaterEqual: {
                 int c;
                 if (a.is(T::Int) && b.is(T::Int)) c = a.as_int() < b.as_int() ? -1 : a.as_int() > b.as_int();
+                else if (a.is_number() && b.is_number()) c = a.as_number() < b.as_number() ? -1 : a.as_number() > b.as_number();
                 else if (a.is(T::Text) && b.is(T::Text)) c = a.as_text().compare(b.as_text());
                 else throw mismatch();
-                const bool result = e.op == BinaryOp::Less ? c < 0 : e.op == BinaryOp::LessEqual ? c <= 0
-                                  : e.op == BinaryOp::Greater ? c > 0 : c >= 0;
-                return Value::boolean(result);
+                return op == BinaryOp::Less ? c < 0 : op == BinaryOp::LessEqual ? c <= 0 : op == BinaryOp::Greater ? c > 0 : c >= 0;
             }
-            case BinaryOp::In:
-            case BinaryOp::NotIn: {
+            default: {
                 bool found = false;
                 // A text search may compare every place of the haystack with the needle.
                 charge(e.at, size_of(b) + (a.is(T::Text) ? a.as_text().size() * size_of(b) / 64 : 0));
@@ -504,8 +565,23 @@ private:
                 } else {
                     throw mismatch();
                 }
-                return Value::boolean(found != (e.op == BinaryOp::NotIn));
+                return found != (op == BinaryOp::NotIn);
             }
+        }
+    }
+
+    Value arithmetic(const Expr& e, const Value& a, const Value& b) {
+        using T = Value::Type;
+        auto mismatch = [&]() -> TemplateError {
+            return TemplateError(e.at, "不能对" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "使用 '" +
+                                            std::string(binary_symbol(e.op)) + "'");
+        };
+        const auto add = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_add_overflow(x, y, r); };
+        const auto subtract = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_sub_overflow(x, y, r); };
+        const auto multiply = [](std::int64_t x, std::int64_t y, std::int64_t* r) { return __builtin_mul_overflow(x, y, r); };
+        const bool ints = a.is(T::Int) && b.is(T::Int);
+        const bool numbers = a.is_number() && b.is_number();
+        switch (e.op) {
             case BinaryOp::Concat: {
                 charge_growth(a.written_size(limits_.max_output) + b.written_size(limits_.max_output), e.at);
                 std::string s = a.to_text();
@@ -514,7 +590,8 @@ private:
             }
             case BinaryOp::Add:
                 charge(e.at, size_of(a) + size_of(b));
-                if (a.is(T::Int) && b.is(T::Int)) return checked(add, a.as_int(), b.as_int(), e.at);
+                if (ints) return checked(add, a.as_int(), b.as_int(), e.at);
+                if (numbers) return Value::floating(a.as_number() + b.as_number());
                 if (a.is(T::Text) && b.is(T::Text)) return Value::text(std::string(a.as_text()) + std::string(b.as_text()));
                 if (a.is(T::List) && b.is(T::List)) {
                     auto l = std::make_shared<ValueList>(a.as_list());
@@ -531,16 +608,56 @@ private:
                     for (std::int64_t i = 0; i < b.as_int(); ++i) s += a.as_text();
                     return Value::text(std::move(s));
                 }
-                if (!a.is(T::Int) || !b.is(T::Int)) throw mismatch();
-                return checked(multiply, a.as_int(), b.as_int(), e.at);
+                if (ints) return checked(multiply, a.as_int(), b.as_int(), e.at);
+                if (numbers) return Value::floating(a.as_number() * b.as_number());
+                throw mismatch();
             case BinaryOp::Subtract:
+                if (ints) return checked(subtract, a.as_int(), b.as_int(), e.at);
+                if (numbers) return Value::floating(a.as_number() - b.as_number());
+                throw mismatch();
             case BinaryOp::Divide:
-            case BinaryOp::Modulo:
-                if (!a.is(T::Int) || !b.is(T::Int)) throw mismatch();
-                if (e.op == BinaryOp::Subtract) return checked(subtract, a.as_int(), b.as_int(), e.at);
-                if (b.as_int() == 0) throw TemplateError(e.at, "除数为零");
-                if (a.as_int() == INT64_MIN && b.as_int() == -1) throw TemplateError(e.at, "整数溢出");
-                return Value::integer(e.op == BinaryOp::Divide ? a.as_int() / b.as_int() : a.as_int() % b.as_int());
+                if (!numbers) throw mismatch();
+                if (b.as_number() == 0) throw TemplateError(e.at, "除数为零");
+                return Value::floating(a.as_number() / b.as_number());
+            case BinaryOp::FloorDivide:
+            case BinaryOp::Modulo: {
+                // Python's: the quotient rounds down, the remainder takes the divisor's sign.
+                if (!numbers) throw mismatch();
+                if (b.as_number() == 0) throw TemplateError(e.at, "除数为零");
+                if (ints) {
+                    const std::int64_t x = a.as_int(), y = b.as_int();
+                    if (x == INT64_MIN && y == -1) {
+                        if (e.op == BinaryOp::Modulo) return Value::integer(0);
+                        throw TemplateError(e.at, "整数溢出");
+                    }
+                    std::int64_t q = x / y, r = x % y;
+                    if (r != 0 && ((r < 0) != (y < 0))) {
+                        --q;
+                        r += y;
+                    }
+                    return Value::integer(e.op == BinaryOp::FloorDivide ? q : r);
+                }
+                const double x = a.as_number(), y = b.as_number();
+                if (e.op == BinaryOp::FloorDivide) return Value::floating(std::floor(x / y));
+                double r = std::fmod(x, y);
+                if (r != 0 && ((r < 0) != (y < 0))) r += y;
+                return Value::floating(r);
+            }
+            case BinaryOp::Power: {
+                if (!numbers) throw mismatch();
+                if (a.as_number() == 0 && b.as_number() < 0) throw TemplateError(e.at, "除数为零");
+                if (ints && b.as_int() >= 0) {
+                    std::int64_t result = 1, base = a.as_int();
+                    for (std::int64_t n = b.as_int(); n > 0; n >>= 1) {
+                        step(e.at);
+                        if ((n & 1) && __builtin_mul_overflow(result, base, &result)) throw TemplateError(e.at, "整数溢出");
+                        if (n > 1 && __builtin_mul_overflow(base, base, &base)) throw TemplateError(e.at, "整数溢出");
+                    }
+                    return Value::integer(result);
+                }
+                return Value::floating(std::pow(a.as_number(), b.as_number()));
+            }
+            default: break;
         }
         throw mismatch();
     }

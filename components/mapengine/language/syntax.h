@@ -24,13 +24,18 @@ enum class ExprKind {
     Test,         // operands[0] is [not] name
     Not,          // not operands[0]
     Negate,       // - operands[0]
+    Plus,         // + operands[0]
     And,
     Or,
     Binary,       // operands[0] op operands[1]
+    Compare,      // operands[0] chain[0] operands[1] chain[1] operands[2] ...
     Conditional,  // operands[0] if operands[1] else operands[2]
 };
 
-enum class BinaryOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, In, NotIn, Concat, Add, Subtract, Multiply, Divide, Modulo };
+enum class BinaryOp {
+    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, In, NotIn,
+    Concat, Add, Subtract, Multiply, Divide, FloorDivide, Modulo, Power
+};
 
 struct Expr {
     ExprKind kind;
@@ -38,6 +43,7 @@ struct Expr {
     std::string name;
     Value literal;
     BinaryOp op = BinaryOp::Equal;
+    std::vector<BinaryOp> chain;  // Compare
     bool negated = false;
     const FilterInfo* filter = nullptr;
     std::vector<std::unique_ptr<Expr>> operands;
@@ -70,9 +76,11 @@ struct Node {
     Block body, else_body;            // For, Macro, regions
 };
 
-// What a macro statement defines; calls render body with the parameters bound.
+// What a macro statement defines; calls render body with the parameters bound and the
+// names that were visible where it was defined.
 struct MacroDefinition {
     const Node* node;
+    std::vector<std::pair<std::string_view, Value>> closure;
 };
 
 }  // namespace velmora::mapengine

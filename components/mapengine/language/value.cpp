@@ -1,6 +1,8 @@
 #include "components/mapengine/language/value.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -9,6 +11,55 @@
 #include "components/mapengine/language/subject.h"
 
 namespace velmora::mapengine {
+
+// Python's repr of a float: the shortest digits that read back the same number, in positional
+// notation for exponents from -4 to 15 (always with a fractional part), else as d.ddde+XX.
+void write_float(std::string& out, double d) {
+    if (std::isnan(d)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(d)) {
+        out += d < 0 ? "-inf" : "inf";
+        return;
+    }
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::size_t e = text.find('e');
+    std::string digits(text.substr(0, e));
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    if (negative) out += '-';
+    if (exponent >= -4 && exponent < 16) {
+        if (exponent < 0) {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out += digits;
+        } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
+            out += digits;
+            out.append(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+            out += ".0";
+        } else {
+            out.append(digits, 0, static_cast<std::size_t>(exponent) + 1);
+            out += '.';
+            out.append(digits, static_cast<std::size_t>(exponent) + 1);
+        }
+        return;
+    }
+    out += digits[0];
+    if (digits.size() > 1) {
+        out += '.';
+        out.append(digits, 1);
+    }
+    out += exponent < 0 ? "e-" : "e+";
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+}
 
 // One allocation: the header, then for a text its bytes and a terminating zero.
 struct Value::Block {
@@ -73,6 +124,7 @@ bool Value::truthy() const {
     switch (type()) {
         case Type::Bool: return as_bool();
         case Type::Int: return as_int() != 0;
+        case Type::Float: return as_float() != 0.0;
         case Type::Text: return !as_text().empty();
         case Type::List: return !as_list().empty();
         case Type::Subject:
@@ -98,6 +150,7 @@ void Value::write_to(std::string& out) const {
             out.append(p, static_cast<std::size_t>(digits + sizeof digits - p));
             return;
         }
+        case Type::Float: write_float(out, as_float()); return;
         case Type::Bool: out += as_bool() ? "true" : "false"; return;
         case Type::Subject: out += as_subject()->name(); return;
         case Type::List: {
@@ -128,6 +181,11 @@ std::uint64_t Value::written_size(std::uint64_t cap) const {
             }
             return digits;
         }
+        case Type::Float: {
+            std::string s;
+            write_float(s, as_float());
+            return s.size();
+        }
         case Type::Bool: return as_bool() ? 4 : 5;
         case Type::Subject: return as_subject()->name().size();
         case Type::List: {
@@ -155,6 +213,7 @@ std::string_view Value::type_name() const {
         case Type::None: return "空值";
         case Type::Bool: return "布尔值";
         case Type::Int: return "整数";
+        case Type::Float: return "浮点数";
         case Type::Text: return "文本";
         case Type::List: return "列表";
         case Type::Subject: return "实体";
@@ -166,12 +225,14 @@ std::string_view Value::type_name() const {
 
 bool operator==(const Value& a, const Value& b) {
     const auto t = a.type();
+    if (a.is_number() && b.is_number() && t != b.type()) return a.as_number() == b.as_number();
     if (t != b.type()) return false;
     switch (t) {
         case Value::Type::Undefined:
         case Value::Type::None: return true;
         case Value::Type::Bool: return a.as_bool() == b.as_bool();
         case Value::Type::Int: return a.as_int() == b.as_int();
+        case Value::Type::Float: return a.as_float() == b.as_float();
         case Value::Type::Text: return a.as_text() == b.as_text();
         case Value::Type::List: return a.as_list() == b.as_list();
         case Value::Type::Subject: return a.as_subject() == b.as_subject();

@@ -1,5 +1,6 @@
-// The values templates compute with: none, booleans, 64-bit integers, texts (UTF-8),
-// lists, subjects (model entities with named attributes), macros and loop states.
+// The values templates compute with: none, booleans, 64-bit integers, floating-point
+// numbers, texts (UTF-8), lists, subjects (model entities with named attributes), macros and
+// loop states.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ using ListPtr = std::shared_ptr<const ValueList>;
 // reference-counted block (not atomic: a value belongs to one rendering thread).
 class Value {
 public:
-    enum class Type : std::uint8_t { Undefined, None, Bool, Int, Text, List, Subject, Macro, Loop };
+    enum class Type : std::uint8_t { Undefined, None, Bool, Int, Float, Text, List, Subject, Macro, Loop };
 
     Value() = default;  // none
     Value(const Value& o) : type_(o.type_), int_(o.int_), block_(o.block_) { retain(); }
@@ -46,6 +47,11 @@ public:
     static Value undefined() { return Value(Type::Undefined); }
     static Value boolean(bool b) { return scalar(Type::Bool, b); }
     static Value integer(std::int64_t i) { return scalar(Type::Int, i); }
+    static Value floating(double d) {
+        Value v(Type::Float);
+        v.float_ = d;
+        return v;
+    }
     static Value text(std::string_view s);
     // A text of size bytes that the caller writes into *data before using the value.
     static Value text_buffer(std::size_t size, char** data);
@@ -60,6 +66,10 @@ public:
 
     bool as_bool() const { return int_ != 0; }
     std::int64_t as_int() const { return int_; }
+    double as_float() const { return float_; }
+    bool is_number() const { return type_ == Type::Int || type_ == Type::Float; }
+    // An integer or a floating-point number as a double.
+    double as_number() const { return type_ == Type::Float ? float_ : static_cast<double>(int_); }
     std::string_view as_text() const;
     const ValueList& as_list() const { return *list_ptr(); }
     // 1 for a list of plain values, one more for each level of lists inside it.
@@ -71,8 +81,9 @@ public:
 
     // Jinja's truth: none, false, 0, empty text and empty list are false.
     bool truthy() const;
-    // What writing the value writes: texts as they are, integers in decimal, true / false,
-    // nothing for none, a subject's name.
+    // What writing the value writes: texts as they are, integers in decimal, floating-point
+    // numbers as Python prints them (2.0, 0.1, 1e+16), true / false, nothing for none, a
+    // subject's name.
     void write_to(std::string& out) const;
     // How many bytes write_to would append; counting stops once it passes cap, so a list that
     // shares its items many times over is measured without being written.
@@ -112,9 +123,13 @@ private:
     Type type_ = Type::None;
     union {
         std::int64_t int_ = 0;
+        double float_;
         const void* pointer_;  // a subject, macro or loop
     };
     Block* block_ = nullptr;  // a text or a list
 };
+
+// Appends d as Python's repr writes it.
+void write_float(std::string& out, double d);
 
 }  // namespace velmora::mapengine

@@ -227,7 +227,8 @@ std::string title_case(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        bool word_start = i == 0 || is_blank(text[i - 1]);
+        // As Jinja: a word begins after blanks, line breaks, '-' and opening brackets.
+        const bool word_start = i == 0 || std::string_view(" \t\r\n\f\v-({[<").find(text[i - 1]) != std::string_view::npos;
         out += word_start ? upper(text[i]) : lower(text[i]);
     }
     return out;
