@@ -36,6 +36,20 @@ TEST(JinjaAgreement, SharedSyntaxHasJinjasMeaning) {
         {"a missing macro argument is undefined",
          "{% macro m(a) %}{{ 'd' if a is defined else 'u' }}{% endmacro %}{{ m() }}{{ m(1) }}", "ud"},
         {"using a missing macro argument fails", "{% macro m(a) %}{{ a }}{% endmacro %}{{ m() }}", nullptr},
+        {"loop neighbours and cycle",
+         "{% for i in [1, 2, 3] %}{{ loop.previtem if loop.previtem is defined else '-' }}"
+         "{{ loop.nextitem if loop.nextitem is defined else '-' }}{{ loop.cycle('a', 'b') }}{% endfor %}",
+         "-2a13b2-a"},
+        {"loop.changed and depth", "{% for x in [1, 1, 2, 3, 3] %}{% if loop.changed(x) %}{{ x }}{{ loop.depth }}{{ loop.depth0 }}{% endif %}{% endfor %}",
+         "110210310"},
+        {"for unpacks pairs", "{% for a, b in [[1, 2], [3, 4]] %}{{ a }}{{ b }};{% endfor %}", "12;34;"},
+        {"call block", "{% macro wrap(t) %}<{{ t }}>{{ caller() }}</{{ t }}>{% endmacro %}{% call wrap('b') %}x{% endcall %}",
+         "<b>x</b>"},
+        {"call block with arguments",
+         "{% set p = '#' %}{% macro each(xs) %}{% for x in xs %}{{ caller(x) }}{% endfor %}{% endmacro %}"
+         "{% call(v) each([1, 2]) %}[{{ p }}{{ v }}]{% endcall %}",
+         "[#1][#2]"},
+        {"filter block", "{% filter upper %}abc{% endfilter %}{% filter replace('a', 'b') | upper %}aa{% endfilter %}", "ABCBB"},
     };
     expect_agreement(rows);
 }

@@ -165,6 +165,14 @@ public:
         return e;
     }
 
+    // A filter block's chain: "upper | indent(2)" applied to its rendered body.
+    ExprPtr filter_chain() {
+        auto input = make(ExprKind::Name);
+        input->name = std::string(kFilterBlockInput);
+        t_.insert(t_.begin() + static_cast<std::ptrdiff_t>(p_), Token{Tok::Symbol, "|", {}, 0, 0, peek().offset});
+        return filters_and_tests(std::move(input));
+    }
+
     // An expression without a trailing "if ... else" (the sequence of a for loop).
     ExprPtr or_expr() {
         ExprPtr e = and_expr();
@@ -606,7 +614,16 @@ private:
         } else if (keyword == "for") {
             Node& n = append(NodeKind::For, at);
             n.name = assignable(p, "循环变量");
-            if (n.name == "loop") throw TemplateError(at, "'loop' 不能作为循环变量（它是循环本身）");
+            // "for key, items in pairs" unpacks each item, a list of as many values.
+            if (p.is_symbol(",")) {
+                n.params.push_back(n.name);
+                while (p.is_symbol(",")) {
+                    p.expect_symbol(",");
+                    n.params.push_back(assignable(p, "循环变量"));
+                }
+            }
+            for (const std::string& name : n.params.empty() ? std::vector<std::string>{n.name} : n.params)
+                if (name == "loop") throw TemplateError(at, "'loop' 不能作为循环变量（它是循环本身）");
             p.expect_word("in");
             n.expr = p.or_expr();
             if (p.is_word("if")) {
@@ -630,6 +647,30 @@ private:
             }
             p.expect_symbol(")");
             open(n, &n.body, "宏", "endmacro");
+        } else if (keyword == "call") {
+            // {% call name(args) %} or {% call(a, b) name(args) %}: the body is the macro's caller().
+            Node& n = append(NodeKind::CallBlock, at);
+            if (p.is_symbol("(")) {
+                p.expect_symbol("(");
+                while (!p.is_symbol(")")) {
+                    n.params.push_back(p.name("参数名"));
+                    if (!p.is_symbol(",")) break;
+                    p.expect_symbol(",");
+                }
+                p.expect_symbol(")");
+            }
+            n.expr = p.expression();
+            if (n.expr->kind != ExprKind::Call) throw TemplateError(at, "call 块需要一个宏调用");
+            n.name = "caller";
+            open(n, &n.body, "call 块", "endcall");
+        } else if (keyword == "filter") {
+            Node& n = append(NodeKind::FilterBlock, at);
+            n.expr = p.filter_chain();
+            open(n, &n.body, "filter 块", "endfilter");
+        } else if (keyword == "endcall") {
+            close(NodeKind::CallBlock, at, "endcall");
+        } else if (keyword == "endfilter") {
+            close(NodeKind::FilterBlock, at, "endfilter");
         } else if (keyword == "endif") {
             close(NodeKind::If, at, "endif");
         } else if (keyword == "endfor") {

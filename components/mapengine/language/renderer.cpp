@@ -10,12 +10,15 @@ namespace velmora::mapengine {
 
 struct LoopState {
     std::int64_t index0 = 0, length = 0;
+    const ValueList* items = nullptr;
+    mutable Value last_changed = Value::undefined();  // what loop.changed() saw last
 };
 
 namespace {
 
 // The attributes of loop, in slot order.
-constexpr std::string_view kLoopAttributes[] = {"index", "index0", "first", "last", "length", "revindex", "revindex0"};
+constexpr std::string_view kLoopAttributes[] = {"index",    "index0",   "first", "last",  "length", "revindex",
+                                                "revindex0", "previtem", "nextitem", "depth", "depth0"};
 
 int loop_slot(std::string_view name) {
     for (std::size_t i = 0; i < std::size(kLoopAttributes); ++i)
@@ -31,7 +34,11 @@ Value loop_value(const LoopState& l, int slot) {
         case 3: return Value::boolean(l.index0 + 1 == l.length);
         case 4: return Value::integer(l.length);
         case 5: return Value::integer(l.length - l.index0);
-        default: return Value::integer(l.length - l.index0 - 1);
+        case 6: return Value::integer(l.length - l.index0 - 1);
+        case 7: return l.index0 > 0 ? (*l.items)[static_cast<std::size_t>(l.index0 - 1)] : Value::undefined();
+        case 8: return l.index0 + 1 < l.length ? (*l.items)[static_cast<std::size_t>(l.index0 + 1)] : Value::undefined();
+        case 9: return Value::integer(1);  // loops do not recurse
+        default: return Value::integer(0);
     }
 }
 
@@ -159,6 +166,28 @@ private:
                 m.closure = visible_names();
                 break;
             }
+            case NodeKind::CallBlock: {
+                // The body becomes the caller() of the macro called, seeing the names here.
+                macros_.push_back(std::make_unique<MacroDefinition>(MacroDefinition{&n, visible_names()}));
+                const Value result = call(*n.expr, macros_.back().get());
+                result.write_to(out_);
+                break;
+            }
+            case NodeKind::FilterBlock: {
+                std::string body;
+                std::swap(body, out_);
+                held_output_ += body.size();
+                block(n.body);
+                held_output_ -= body.size();
+                std::swap(body, out_);
+                frames_.emplace_back();
+                set_variable(frames_.back(), kFilterBlockInput, Value::text(body));
+                const Value result = eval(*n.expr);
+                frames_.pop_back();
+                charge_text_of(result, n.at);
+                result.write_to(out_);
+                break;
+            }
             case NodeKind::ModelRegion: {
                 Value model;
                 if (!env_.global("model", model) || !model.is(Value::Type::Subject))
@@ -221,7 +250,7 @@ private:
             }
             items = std::move(kept);
         }
-        LoopState state{0, static_cast<std::int64_t>(items->size())};
+        LoopState state{0, static_cast<std::int64_t>(items->size()), items.get()};
         for (const Value& item : *items) {
             step(n.at);
             // What the body set in one pass is gone in the next, as in Jinja.
@@ -239,7 +268,11 @@ private:
         Frame& f = frames_.back();
         f.subject = item.is(Value::Type::Subject) ? item.as_subject() : nullptr;
         f.object = nullptr;
-        set_variable(f, n.name, item);
+        if (n.params.empty()) return set_variable(f, n.name, item);
+        if (!item.is(Value::Type::List) || item.as_list().size() != n.params.size())
+            throw TemplateError(n.at, "无法把" + std::string(item.type_name()) + "拆成 " + std::to_string(n.params.size()) + " 个循环变量");
+        f.subject = nullptr;
+        for (std::size_t i = 0; i < n.params.size(); ++i) set_variable(f, n.params[i], item.as_list()[i]);
     }
 
     // Reads e.name of s through the slot e keeps for subjects of s's kind; false when s has
@@ -441,7 +474,8 @@ private:
         throw TemplateError(e.at, "不能用" + std::string(key.type_name()) + "索引" + std::string(base.type_name()));
     }
 
-    Value call(const Expr& e) {
+    // A call; a call block passes its body as the macro's caller.
+    Value call(const Expr& e, const MacroDefinition* caller = nullptr) {
         const Expr& callee = *e.operands[0];
         std::vector<Value> args;
         for (std::size_t i = 1; i < e.operands.size(); ++i) args.push_back(eval(*e.operands[i]));
@@ -450,15 +484,35 @@ private:
             // "object") does not hide the function.
             Value v;
             const bool found = lookup(callee.name, v);
-            if (found && v.is(Value::Type::Macro)) return call_macro(*v.as_macro(), args, e.at);
+            if (found && v.is(Value::Type::Macro)) return call_macro(*v.as_macro(), args, e.at, caller);
             if (callee.name == "object") return object(args, e.at);
             if (callee.name == "comment") return comment(args, e.at);
             if (found) throw TemplateError(e.at, "'" + callee.name + "' 不是宏或函数");
             throw TemplateError(callee.at, "'" + callee.name + "' 未定义");
         }
+        if (callee.kind == ExprKind::Attribute) {
+            const Value base = eval(*callee.operands[0]);
+            if (base.is(Value::Type::Loop)) return loop_method(*base.as_loop(), callee.name, args, e.at);
+        }
         const Value v = eval(callee);
-        if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro(), args, e.at);
+        if (v.is(Value::Type::Macro)) return call_macro(*v.as_macro(), args, e.at, caller);
         throw TemplateError(e.at, "不能调用" + std::string(v.type_name()));
+    }
+
+    // loop.cycle(a, b, ...): the argument for this pass, in turn; loop.changed(v...): whether
+    // the values differ from those of the last call in this loop.
+    static Value loop_method(const LoopState& loop, std::string_view name, const std::vector<Value>& args, Position at) {
+        if (name == "cycle") {
+            if (args.empty()) throw TemplateError(at, "loop.cycle() 至少需要一个参数");
+            return args[static_cast<std::size_t>(loop.index0) % args.size()];
+        }
+        if (name == "changed") {
+            const Value now = args.size() == 1 ? args[0] : Value::list(std::make_shared<ValueList>(args));
+            const bool changed = !loop.last_changed.is_defined() || !(loop.last_changed == now);
+            loop.last_changed = now;
+            return Value::boolean(changed);
+        }
+        throw TemplateError(at, "循环变量没有方法 '" + std::string(name) + "'");
     }
 
     Value object(const std::vector<Value>& args, Position at) {
@@ -484,7 +538,8 @@ private:
         return Value::text(std::move(text));
     }
 
-    Value call_macro(const MacroDefinition& definition, const std::vector<Value>& args, Position at) {
+    Value call_macro(const MacroDefinition& definition, const std::vector<Value>& args, Position at,
+                     const MacroDefinition* caller = nullptr) {
         const Node& m = *definition.node;
         Depth depth(*this, at);
         if (args.size() > m.params.size())
@@ -498,6 +553,7 @@ private:
         // A parameter without an argument is undefined, as in Jinja.
         for (std::size_t i = 0; i < m.params.size(); ++i)
             set_variable(frames_.back(), m.params[i], i < args.size() ? args[i] : Value::undefined());
+        if (caller) set_variable(frames_.back(), "caller", Value::macro(caller));
         std::string saved;
         std::swap(saved, out_);
         held_output_ += saved.size();

@@ -13,6 +13,9 @@ namespace velmora::mapengine {
 
 struct FilterInfo;
 
+// The name a filter block's rendered body goes by in its filter chain; no template can write it.
+inline constexpr std::string_view kFilterBlockInput = " block";
+
 enum class ExprKind {
     Literal,      // literal
     ListLiteral,  // operands
@@ -54,7 +57,7 @@ struct Expr {
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
-enum class NodeKind { Text, Output, If, For, Set, Macro, ModelRegion, ElementRegion };
+enum class NodeKind { Text, Output, If, For, Set, Macro, ModelRegion, ElementRegion, CallBlock, FilterBlock };
 
 struct Node;
 using Block = std::vector<std::unique_ptr<Node>>;
@@ -68,16 +71,16 @@ struct Node {
     NodeKind kind;
     Position at;
     std::string text;                 // Text
-    ExprPtr expr;                     // Output, Set, For (the sequence)
+    ExprPtr expr;                     // Output, Set, For (the sequence), CallBlock (the call), FilterBlock (the filters)
     ExprPtr condition;                // For's optional if
     std::string name;                 // Set, For (the variable), Macro
-    std::vector<std::string> params;  // Macro
+    std::vector<std::string> params;  // Macro, CallBlock (caller's), For (names a pair or more unpacks into)
     std::vector<Branch> branches;     // If
     Block body, else_body;            // For, Macro, regions
 };
 
-// What a macro statement defines; calls render body with the parameters bound and the
-// names that were visible where it was defined.
+// What a macro statement defines (or a call block, as its caller); calls render body with
+// the parameters bound and the names that were visible where it was defined.
 struct MacroDefinition {
     const Node* node;
     std::vector<std::pair<std::string_view, Value>> closure;
