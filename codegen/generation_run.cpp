@@ -50,6 +50,8 @@ public:
     Run(ITabulonManager* manager, const std::u16string& folder, const LogLine& log)
         : folder_(trimmed(folder)), log_(log), writer_(opened(folder_)) {
         engine_ = velmora::com::create_instance<IModelMap>(velmora::mapengine::CLSID_ModelMap);
+        // Templates include and import the model's other templates by name.
+        if (const auto with_templates = engine_.as<IModelMap2>()) check(with_templates->SetTemplateSource(manager));
         check(manager->get_SysTemplateList(templates_.out()));
         check(manager->get_SysMapRuleList(rules_.out()));
         check(manager->get_SysModelList(models_.out()));

@@ -22,8 +22,9 @@ inline constexpr const char* kLibraryVersion = "1.0";
 // the whole output of the last run. A template that does not parse or fails while rendering
 // makes RunMapping fail with "第 L 行，第 C 列: what is wrong", kept for GetErrorText, and
 // leaves the result empty. The engine reads the model and the map rule as templates reach
-// them and keeps what it read while the same model is set again, so the runs of a
-// generation read each value once; another model object, or a new engine, reads afresh.
+// them; the runs between two calls of SetMapRule or SetModel share what was read (a
+// per-object strategy reads each value once), and each such call makes the next run read
+// the current values.
 struct IModelMap : IDispatch {
     virtual HRESULT STDMETHODCALLTYPE GetMapRule(ISysMapRule** Value) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetMapRule(ISysMapRule* Value) = 0;
@@ -41,3 +42,15 @@ struct IModelMap : IDispatch {
 protected:
     ~IModelMap() = default;
 };
+
+// The engine with the templates of a data manager at hand: {% include "NAME" %} and
+// {% import "NAME" as m %} render or import the SysTemplate of that Name (the first in list
+// order). Without a source, or for a name that matches nothing, the run fails with the line
+// and column of the statement. IModelMap stays exactly as it was for its callers.
+struct IModelMap2 : IModelMap {
+    virtual HRESULT STDMETHODCALLTYPE SetTemplateSource(ITabulonManager* Value) = 0;
+
+protected:
+    ~IModelMap2() = default;
+};
+VELMORA_DECLARE_IID(IModelMap2, "{6E0D7A34-2B1C-4F8E-9D35-8C41A7B2E960}");

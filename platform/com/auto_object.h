@@ -30,8 +30,14 @@ public:
             *object = static_cast<Interface*>(this);
         else if (riid == IID_ISupportErrorInfo)
             *object = static_cast<ISupportErrorInfo*>(this);
-        else if constexpr (requires { Derived::implementation_id; })
-            if (riid == Derived::implementation_id) *object = static_cast<Derived*>(this);
+        if constexpr (requires { typename Derived::BaseInterface; }) {
+            // An interface that extends an older one answers for the older one too.
+            if (!*object && riid == iid_of<typename Derived::BaseInterface>)
+                *object = static_cast<typename Derived::BaseInterface*>(static_cast<Interface*>(this));
+        }
+        if constexpr (requires { Derived::implementation_id; }) {
+            if (!*object && riid == Derived::implementation_id) *object = static_cast<Derived*>(this);
+        }
         if (!*object) return E_NOINTERFACE;
         AddRef();
         return S_OK;

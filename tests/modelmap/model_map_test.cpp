@@ -217,6 +217,48 @@ TEST_F(ModelMapTest, SettingTheRuleAndTheModelAgainReadsTheirCurrentValues) {
     EXPECT_EQ(result.view(), u"-- none");
 }
 
+TEST_F(ModelMapTest, TemplatesIncludeAndImportOthersByName) {
+    ComPtr<ISysTemplateList> templates;
+    manager_->get_SysTemplateList(templates.out());
+    const std::pair<std::u16string, std::u16string> stored[] = {
+        {u"lib", u"{% macro field(p) %}{{ p.PropertyName }}:{{ p.type }}{% endmacro %}{% set greeting = 'hi' %}ignored"},
+        {u"header", u"// {{ model.SysModelName }}"},
+        {u"dup", u"A"},
+        {u"dup", u"B"},
+        {u"self", u"{% include 'self' %}"},
+        {u"bad", u"x\n{{ 1 + }}"},
+    };
+    for (const auto& [name, body] : stored) {
+        ComPtr<ISysTemplate> t;
+        templates->New(t.out());
+        t->put_Name(text(name).get());
+        t->put_Template(text(body).get());
+    }
+    // Without a source, include is an error with its place.
+    engine_->SetTemplateText(text(u"{% include 'header' %}").get());
+    engine_->SetMapRule(rule_.get());
+    engine_->SetModel(model_.get());
+    EXPECT_NE(engine_->RunMapping(), S_OK);
+    EXPECT_NE(error().find("第 1 行"), std::string::npos) << error();
+
+    const ComPtr<IModelMap2> engine2 = engine_.as<IModelMap2>();
+    ASSERT_TRUE(engine2);
+    EXPECT_EQ(engine2.as<IModelMap>().get(), engine_.get()) << "the extended interface answers for the old one";
+    ASSERT_EQ(engine2->SetTemplateSource(manager_.get()), S_OK);
+    EXPECT_EQ(run(u"{% include 'header' %}|{% import 'lib' as m %}{{ m.greeting }} {{ m.field(object('Customer').properties[0]) }}"),
+              u"// Shop|hi Id:int");
+    EXPECT_EQ(run(u"{% include 'dup' %}"), u"A") << "the first of a name";
+    const std::pair<std::u16string_view, const char*> failing[] = {
+        {u"\n{% include 'missing' %}", "第 2 行"}, {u"{% include 'missing' %}", "'missing'"},
+        {u"{% include 'self' %}", "包含了它自己"}, {u"{% import 'bad' as b %}", "模板 'bad' 中第 2 行"},
+    };
+    for (const auto& [template_text, expected] : failing) {
+        engine_->SetTemplateText(text(template_text).get());
+        EXPECT_NE(engine_->RunMapping(), S_OK);
+        EXPECT_NE(error().find(expected), std::string::npos) << error();
+    }
+}
+
 TEST_F(ModelMapTest, SettingsReadBack) {
     ASSERT_EQ(engine_->SetEngineOption(0), S_OK);
     LONG option = -1;

@@ -667,6 +667,13 @@ private:
             Node& n = append(NodeKind::FilterBlock, at);
             n.expr = p.filter_chain();
             open(n, &n.body, "filter 块", "endfilter");
+        } else if (keyword == "include") {
+            append(NodeKind::Include, at).expr = p.expression();
+        } else if (keyword == "import") {
+            Node& n = append(NodeKind::Import, at);
+            n.expr = p.or_expr();
+            p.expect_word("as");
+            n.name = assignable(p, "模块名");
         } else if (keyword == "endcall") {
             close(NodeKind::CallBlock, at, "endcall");
         } else if (keyword == "endfilter") {

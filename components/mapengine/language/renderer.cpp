@@ -89,6 +89,42 @@ private:
         Renderer& r_;
     };
 
+    // What an import makes: the names the imported template set at its top.
+    struct Module final : Subject {
+        std::string module_name;
+        std::vector<std::pair<std::string_view, Value>> names;
+        bool attribute(std::string_view name, Value& out) override {
+            for (const auto& [n, v] : names)
+                if (n == name) {
+                    out = v;
+                    return true;
+                }
+            return false;
+        }
+        std::string_view name() override { return module_name; }
+        bool is_object() override { return false; }
+        bool mapped_type(std::string_view, Value&) override { return false; }
+    };
+
+    // The template an include or import names, found and parsed, and marked as being rendered
+    // while the guard lives, so that a template that includes itself is an error.
+    struct IncludeGuard {
+        IncludeGuard(Renderer& r, const Node& n) : r_(r) {
+            const Value v = r.eval(*n.expr);
+            if (!v.is(Value::Type::Text)) throw TemplateError(n.at, "模板名应为文本，实际为" + std::string(v.type_name()));
+            name = std::string(v.as_text());
+            for (const std::string& open : r.including_)
+                if (open == name) throw TemplateError(n.at, "模板 '" + name + "' 包含了它自己");
+            block = r.env_.template_named(name, n.at);
+            if (!block) throw TemplateError(n.at, "没有名为 '" + name + "' 的模板");
+            r.including_.push_back(name);
+        }
+        ~IncludeGuard() { r_.including_.pop_back(); }
+        Renderer& r_;
+        std::string name;
+        const Block* block = nullptr;
+    };
+
     void charge_growth(std::uint64_t bytes, Position at) override {
         if (bytes > limits_.max_output) throw too_large(at);
         charge(at, bytes);
@@ -186,6 +222,33 @@ private:
                 frames_.pop_back();
                 charge_text_of(result, n.at);
                 result.write_to(out_);
+                break;
+            }
+            case NodeKind::Include: {
+                // The other template renders here, seeing the names here; what it sets stays in it.
+                const IncludeGuard guard(*this, n);
+                frames_.emplace_back();
+                block(*guard.block);
+                frames_.pop_back();
+                break;
+            }
+            case NodeKind::Import: {
+                // The other template's top-level macros and names, as attributes of a module.
+                const IncludeGuard guard(*this, n);
+                frames_.emplace_back();
+                frames_.back().barrier = true;
+                std::string discarded;
+                std::swap(discarded, out_);
+                held_output_ += discarded.size();
+                block(*guard.block);
+                held_output_ -= discarded.size();
+                std::swap(discarded, out_);
+                auto module = std::make_unique<Module>();
+                module->module_name = guard.name;
+                for (const Variable& v : frames_.back().vars) module->names.emplace_back(v.name, v.value);
+                frames_.pop_back();
+                modules_.push_back(std::move(module));
+                set_variable(frames_.back(), n.name, Value::subject(modules_.back().get()));
                 break;
             }
             case NodeKind::ModelRegion: {
@@ -727,6 +790,8 @@ private:
     std::string out_;
     std::vector<Frame> frames_;
     std::vector<std::unique_ptr<MacroDefinition>> macros_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::vector<std::string> including_;  // the templates being included or imported, outermost first
     std::uint64_t steps_ = 0;
     int macro_depth_ = 0;
     int depth_ = 0;
@@ -734,6 +799,10 @@ private:
 };
 
 }  // namespace
+
+const Block* Environment::template_named(std::string_view, Position at) {
+    throw TemplateError(at, "没有可供 include 或 import 的模板");
+}
 
 std::string render_template(const Block& root, Environment& environment, RenderLimits limits) {
     return Renderer(environment, limits).run(root);

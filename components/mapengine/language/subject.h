@@ -2,11 +2,17 @@
 // properties, foreign keys...) and the environment a template is rendered in.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
+#include "components/mapengine/language/position.h"
 #include "components/mapengine/language/value.h"
 
 namespace velmora::mapengine {
+
+struct Node;
+using Block = std::vector<std::unique_ptr<Node>>;
 
 class Subject {
 public:
@@ -40,6 +46,10 @@ public:
     // The target language's comment markers; comment() writes nothing when start is empty.
     virtual std::string_view comment_start() = 0;
     virtual std::string_view comment_end() = 0;
+    // Other templates by name, for include and import: the parsed template, or null when there
+    // is none of that name. Throws TemplateError (naming the template) when it does not parse,
+    // and when the environment has no templates at all.
+    virtual const Block* template_named(std::string_view name, Position at);
 
 protected:
     ~Environment() = default;

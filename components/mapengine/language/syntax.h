@@ -57,7 +57,7 @@ struct Expr {
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
-enum class NodeKind { Text, Output, If, For, Set, Macro, ModelRegion, ElementRegion, CallBlock, FilterBlock };
+enum class NodeKind { Text, Output, If, For, Set, Macro, ModelRegion, ElementRegion, CallBlock, FilterBlock, Include, Import };
 
 struct Node;
 using Block = std::vector<std::unique_ptr<Node>>;
@@ -71,9 +71,10 @@ struct Node {
     NodeKind kind;
     Position at;
     std::string text;                 // Text
-    ExprPtr expr;                     // Output, Set, For (the sequence), CallBlock (the call), FilterBlock (the filters)
+    ExprPtr expr;                     // Output, Set, For (the sequence), CallBlock (the call), FilterBlock (the filters),
+                                      // Include and Import (the template's name)
     ExprPtr condition;                // For's optional if
-    std::string name;                 // Set, For (the variable), Macro
+    std::string name;                 // Set, For (the variable), Macro, Import (the module's name)
     std::vector<std::string> params;  // Macro, CallBlock (caller's), For (names a pair or more unpacks into)
     std::vector<Branch> branches;     // If
     Block body, else_body;            // For, Macro, regions

@@ -1,5 +1,7 @@
 #include "components/mapengine/model/model_snapshot.h"
 
+#include "components/mapengine/model/template_library.h"
+
 namespace velmora::mapengine {
 
 using velmora::com::ComPtr;
@@ -162,6 +164,11 @@ void ModelSnapshot::set_rule(ComPtr<ISysMapRule> rule) {
     auto& view = rules_[rule.get()];
     if (!view) view = make<RuleView>(std::move(rule), *this);
     rule_ = view;
+}
+
+const Block* ModelSnapshot::template_named(std::string_view name, Position at) {
+    if (!templates_) return Environment::template_named(name, at);
+    return templates_->find(name, at);
 }
 
 bool ModelSnapshot::global(std::string_view name, Value& out) {

@@ -15,6 +15,7 @@
 namespace velmora::mapengine {
 
 class ModelSnapshot;
+class TemplateLibrary;
 
 class ObjectView;
 class ForeignView;
@@ -110,6 +111,9 @@ public:
     bool object_named(std::string_view name, Value& out) override;
     std::string_view comment_start() override;
     std::string_view comment_end() override;
+    const Block* template_named(std::string_view name, Position at) override;
+    // The templates include and import reach during the next runs (null: none).
+    void set_templates(TemplateLibrary* templates) { templates_ = templates; }
 
     // The rule's markers; empty ones take the defaults.
     Delimiters delimiters();
@@ -139,6 +143,7 @@ private:
     std::unordered_map<const ISysMapRule*, RuleView*> rules_;  // each view holds its rule
     ListPtr objects_, foreigns_;
     std::optional<std::unordered_map<std::string, Value>> objects_by_name_;
+    TemplateLibrary* templates_ = nullptr;
 };
 
 }  // namespace velmora::mapengine

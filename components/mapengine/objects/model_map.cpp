@@ -1,7 +1,10 @@
 #include "components/mapengine/objects/model_map.h"
 
+#include <optional>
+
 #include "components/mapengine/language/parser.h"
 #include "components/mapengine/language/renderer.h"
+#include "components/mapengine/model/template_library.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
@@ -83,7 +86,16 @@ HRESULT TModelMap::RunMapping() {
         error_.clear();
         try {
             ModelSnapshot& s = snapshot();
-            result_ = from_utf8(render_template(parsed(s.delimiters()), s));
+            const Delimiters delimiters = s.delimiters();
+            // Other templates are read afresh for each run, as the template text is.
+            std::optional<TemplateLibrary> library;
+            if (templates_) library.emplace(templates_, delimiters);
+            s.set_templates(library ? &*library : nullptr);
+            struct Unset {
+                ModelSnapshot& s;
+                ~Unset() { s.set_templates(nullptr); }
+            } unset{s};
+            result_ = from_utf8(render_template(parsed(delimiters), s));
         } catch (const TemplateError& e) {
             error_ = from_utf8(e.what());
             throw ComError(E_FAIL, e.what());
@@ -92,6 +104,10 @@ HRESULT TModelMap::RunMapping() {
             throw;
         }
     });
+}
+
+HRESULT TModelMap::SetTemplateSource(ITabulonManager* Value) {
+    return guarded([&] { templates_ = ComPtr<ITabulonManager>(Value); });
 }
 
 std::span<const dispatch::Member> TModelMap::members() {

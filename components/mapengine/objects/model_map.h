@@ -16,9 +16,9 @@
 
 namespace velmora::mapengine {
 
-
-class TModelMap final : public velmora::com::server::AutoObject<TModelMap, IModelMap> {
+class TModelMap final : public velmora::com::server::AutoObject<TModelMap, IModelMap2> {
 public:
+    using BaseInterface = IModelMap;
     static const velmora::com::server::ClassIdentity& identity() { return velmora::mapengine::identity(ClassId::ModelMap); }
     static std::span<const velmora::com::dispatch::Member> members();
 
@@ -33,6 +33,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetEngineOption(LONG* Value) override;
     HRESULT STDMETHODCALLTYPE SetEngineOption(LONG Value) override;
     HRESULT STDMETHODCALLTYPE RunMapping() override;
+    HRESULT STDMETHODCALLTYPE SetTemplateSource(ITabulonManager* Value) override;
 
 private:
     ModelSnapshot& snapshot();
@@ -40,6 +41,7 @@ private:
 
     velmora::com::ComPtr<ISysMapRule> rule_;
     velmora::com::ComPtr<ISysModel> model_;
+    velmora::com::ComPtr<ITabulonManager> templates_;
     std::u16string template_text_, result_, error_;
     LONG option_ = 0;
     std::unique_ptr<ModelSnapshot> snapshot_;
