@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <charconv>
 
+#include "components/mapengine/language/filter_arguments.h"
+#include "components/mapengine/language/format_filter.h"
+#include "components/mapengine/language/json_filter.h"
+#include "components/mapengine/language/list_filters.h"
+#include "components/mapengine/language/number_filters.h"
 #include "components/mapengine/language/subject.h"
+#include "components/mapengine/language/text_filters.h"
+#include "components/mapengine/language/value_order.h"
 #include "components/mapengine/language/words.h"
 
 namespace velmora::mapengine {
 
 namespace {
-
-using Args = std::span<const Value>;
 
 std::string text_of(const Value& v) { return v.to_text(); }
 
@@ -28,19 +33,6 @@ std::string_view first_character(std::string_view s) {
     std::size_t n = 1;
     while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
     return s.substr(0, std::min(n, s.size()));
-}
-
-const ValueList& list_of(const Value& v, std::string_view filter, Position at) {
-    if (!v.is(Value::Type::List))
-        throw TemplateError(at, "过滤器 '" + std::string(filter) + "' 需要列表，而不是" + std::string(v.type_name()));
-    return v.as_list();
-}
-
-Value attribute(const Value& item, const Value& name, std::string_view filter, Position at) {
-    Value out;
-    if (!item.is(Value::Type::Subject) || !item.as_subject()->attribute(name.to_text(), out))
-        throw TemplateError(at, "过滤器 '" + std::string(filter) + "' 遇到没有 '" + name.to_text() + "' 的项");
-    return out;
 }
 
 Value replace(const Value& input, Args args, Position at, GrowthBudget& budget) {
@@ -85,18 +77,20 @@ Value first_or_last(const Value& input, bool last, Position at) {
 Value first(const Value& input, Args, Position at, GrowthBudget&) { return first_or_last(input, false, at); }
 Value last(const Value& input, Args, Position at, GrowthBudget&) { return first_or_last(input, true, at); }
 
+// join(d='', attribute): the items (or their attribute) written one after another, d between.
 Value join(const Value& input, Args args, Position at, GrowthBudget& budget) {
-    const std::string sep = args.empty() ? std::string() : text_of(args[0]);
-    const ValueList& items = list_of(input, "join", at);
-    std::uint64_t size = items.empty() ? 0 : sep.size() * (items.size() - 1);
-    for (const Value& v : items) {
+    const std::string sep = given(args, 0) ? text_of(args[0]) : std::string();
+    const Value items = given(args, 1) ? filters::map_attribute(input, args[1], Value::undefined(), at, budget) : input;
+    const ValueList& list = list_of(items, "join", at);
+    std::uint64_t size = list.empty() ? 0 : sep.size() * (list.size() - 1);
+    for (const Value& v : list) {
         if (size > (std::uint64_t(1) << 62)) break;
         size += v.written_size(std::uint64_t(1) << 62);
     }
     budget.charge_growth(size, at);
     std::string out;
     bool first_item = true;
-    for (const Value& v : list_of(input, "join", at)) {
+    for (const Value& v : list) {
         if (!first_item) out += sep;
         first_item = false;
         v.write_to(out);
@@ -111,48 +105,19 @@ Value default_value(const Value& input, Args args, Position, GrowthBudget&) {
     return missing ? args[0] : input;
 }
 
-Value map_type(const Value& input, Args args, Position at, GrowthBudget&) {
+// map(MapName): a property's type in that property map; map(attribute=name, default=v):
+// Jinja's list of each item's attribute.
+Value map(const Value& input, Args args, Position at, GrowthBudget& budget) {
+    if (given(args, 1)) {
+        if (given(args, 0)) throw TemplateError(at, "过滤器 'map' 不能同时给出映射名称和 'attribute'");
+        return filters::map_attribute(input, args[1], given(args, 2) ? args[2] : Value::undefined(), at, budget);
+    }
     Value out;
-    if (!input.is(Value::Type::Subject) || !input.as_subject()->mapped_type(text_of(args[0]), out))
+    if (!given(args, 0) || given(args, 2) || !input.is(Value::Type::Subject) ||
+        !input.as_subject()->mapped_type(text_of(args[0]), out))
         throw TemplateError(at, "过滤器 'map' 需要一个属性和映射规则中属性映射的名称");
     return out;
 }
-
-Value indent(const Value& input, Args args, Position at, GrowthBudget& budget) {
-    if (!args[0].is(Value::Type::Int) || args[0].as_int() < 0 || args[0].as_int() > 1000)
-        throw TemplateError(at, "过滤器 'indent' 需要 0 到 1000 之间的空格数");
-    const std::string pad(static_cast<std::size_t>(args[0].as_int()), ' ');
-    const std::string s = text_of(input);
-    const std::uint64_t breaks = static_cast<std::uint64_t>(std::count(s.begin(), s.end(), '\n'));
-    budget.charge_growth(s.size() + breaks * pad.size(), at);  // at most every line after the first is padded
-    std::string out;
-    std::size_t start = 0;
-    for (bool first_line = true; start <= s.size(); first_line = false) {
-        std::size_t end = s.find('\n', start);
-        const std::size_t stop = end == std::string::npos ? s.size() : end;
-        const bool blank = std::all_of(s.begin() + static_cast<std::ptrdiff_t>(start), s.begin() + static_cast<std::ptrdiff_t>(stop),
-                                       [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
-        if (!first_line && !blank) out += pad;
-        out.append(s, start, stop - start);
-        if (end == std::string::npos) break;
-        out += '\n';
-        start = end + 1;
-    }
-    return Value::text(std::move(out));
-}
-
-// Jinja's order: numbers by value, texts ignoring case unless asked otherwise.
-bool less(const Value& a, const Value& b, bool case_sensitive, Position at) {
-    if (a.is_number() && b.is_number()) return a.as_number() < b.as_number();
-    if (a.is(Value::Type::Bool) && b.is(Value::Type::Bool)) return a.as_bool() < b.as_bool();
-    if (a.is(Value::Type::Text) && b.is(Value::Type::Text)) {
-        if (case_sensitive) return a.as_text() < b.as_text();
-        return to_lower(a.as_text()) < to_lower(b.as_text());
-    }
-    throw TemplateError(at, "过滤器 'sort' 无法比较" + std::string(a.type_name()) + "和" + std::string(b.type_name()) + "的顺序");
-}
-
-bool given(Args args, std::size_t i) { return i < args.size() && args[i].is_defined(); }
 
 // sort(attribute, reverse=false, case_sensitive=false): ours takes the attribute first.
 Value sort(const Value& input, Args args, Position at, GrowthBudget&) {
@@ -163,7 +128,8 @@ Value sort(const Value& input, Args args, Position at, GrowthBudget&) {
     keyed.reserve(items->size());
     for (const Value& v : *items) keyed.emplace_back(given(args, 0) ? attribute(v, args[0], "sort", at) : v, v);
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-        return reverse ? less(b.first, a.first, case_sensitive, at) : less(a.first, b.first, case_sensitive, at);
+        return reverse ? less(b.first, a.first, case_sensitive, "过滤器 'sort'", at)
+                       : less(a.first, b.first, case_sensitive, "过滤器 'sort'", at);
     });
     for (std::size_t i = 0; i < keyed.size(); ++i) (*items)[i] = keyed[i].second;
     return Value::list(std::move(items));
@@ -234,16 +200,34 @@ constexpr FilterInfo kFilters[] = {
     {"length", 0, 0, &length},
     {"first", 0, 0, &first},
     {"last", 0, 0, &last},
-    {"join", 0, 1, &join},
+    {"join", 0, 2, &join, false, nullptr, {"d", "attribute"}},
     {"default", 1, 1, &default_value, true},
-    {"map", 1, 1, &map_type},
-    {"indent", 1, 1, &indent},
+    {"map", 1, 3, &map, false, nullptr, {"MapName", "attribute", "default"}},
+    {"indent", 0, 3, &filters::indent, false, nullptr, {"width", "first", "blank"}},
     {"sort", 0, 3, &sort, false, nullptr, {"attribute", "reverse", "case_sensitive"}},
     {"select", 1, 1, &select<true>},
     {"reject", 1, 1, &select<false>},
     {"string", 0, 0, &string},
     {"int", 0, 0, &integer},
     {"float", 0, 0, &floating},
+    {"groupby", 1, 3, &filters::groupby, false, nullptr, {"attribute", "default", "case_sensitive"}},
+    {"selectattr", 1, 3, &filters::selectattr},
+    {"rejectattr", 1, 3, &filters::rejectattr},
+    {"unique", 0, 2, &filters::unique, false, nullptr, {"case_sensitive", "attribute"}},
+    {"min", 0, 2, &filters::min, false, nullptr, {"case_sensitive", "attribute"}},
+    {"max", 0, 2, &filters::max, false, nullptr, {"case_sensitive", "attribute"}},
+    {"sum", 0, 2, &filters::sum, false, nullptr, {"attribute", "start"}},
+    {"batch", 1, 2, &filters::batch, false, nullptr, {"linecount", "fill_with"}},
+    {"slice", 1, 2, &filters::slice, false, nullptr, {"slices", "fill_with"}},
+    {"list", 0, 0, &filters::list},
+    {"reverse", 0, 0, &filters::reverse},
+    {"center", 0, 1, &filters::center, false, nullptr, {"width"}},
+    {"wordwrap", 0, 4, &filters::wordwrap, false, nullptr, {"width", "break_long_words", "wrapstring", "break_on_hyphens"}},
+    {"truncate", 0, 4, &filters::truncate, false, nullptr, {"length", "killwords", "end", "leeway"}},
+    {"format", 0, 4, &filters::format},
+    {"round", 0, 2, &filters::round, false, nullptr, {"precision", "method"}},
+    {"abs", 0, 0, &filters::abs},
+    {"tojson", 0, 1, &filters::tojson, false, nullptr, {"indent"}},
 };
 
 }  // namespace
