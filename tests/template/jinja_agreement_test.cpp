@@ -49,6 +49,11 @@ TEST(JinjaAgreement, SharedSyntaxHasJinjasMeaning) {
          "{% set p = '#' %}{% macro each(xs) %}{% for x in xs %}{{ caller(x) }}{% endfor %}{% endmacro %}"
          "{% call(v) each([1, 2]) %}[{{ p }}{{ v }}]{% endcall %}",
          "[#1][#2]"},
+        {"tests with and without brackets",
+         "{% for t in [3 is odd, 6 is divisibleby 3, 6 is divisibleby(4), 'a' is string, 1.5 is number, 2 is in [1, 2], "
+         "'x' is eq 'x', 3 is gt 2, undefined_name is not defined, none is none, 4 is not even] %}{{ 'y' if t else 'n' }}{% endfor %}",
+         "yynyyyyyyyn"},
+        {"an unknown test is refused", "{{ 1 is blue }}", nullptr},
         {"filter block", "{% filter upper %}abc{% endfilter %}{% filter replace('a', 'b') | upper %}aa{% endfilter %}", "ABCBB"},
     };
     expect_agreement(rows);

@@ -6,6 +6,7 @@
 
 #include "components/mapengine/language/filters.h"
 #include "components/mapengine/language/lexer.h"
+#include "components/mapengine/language/template_tests.h"
 
 namespace velmora::mapengine {
 
@@ -395,9 +396,23 @@ private:
             }
             const Position at = position();
             t->name = name("测试名");
-            if (t->name != "defined" && t->name != "undefined" && t->name != "empty" && t->name != "none")
-                throw TemplateError(at, "未知的测试 '" + t->name + "'");
+            t->test = find_test(t->name);
+            if (!t->test) throw TemplateError(at, "未知的测试 '" + t->name + "'");
             attach(*t, std::move(e));
+            // Arguments in brackets, or one without them as in Jinja: "is divisibleby 3".
+            if (is_symbol("(")) {
+                ++p_;
+                arguments(*t, ")");
+            } else if (starts_test_argument()) {
+                attach(*t, postfix());
+            }
+            const int n = static_cast<int>(t->operands.size()) - 1;
+            if (n < t->test->min_args || n > t->test->max_args)
+                throw TemplateError(at, "测试 '" + t->name + "' 接受 " +
+                                            (t->test->min_args == t->test->max_args
+                                                 ? std::to_string(t->test->min_args)
+                                                 : std::to_string(t->test->min_args) + " 到 " + std::to_string(t->test->max_args)) +
+                                            " 个参数，而不是 " + std::to_string(n) + " 个");
             e = std::move(t);
         }
         return e;
@@ -436,6 +451,17 @@ private:
             }
             attach(f, std::move(g));
         }
+    }
+
+    bool starts_test_argument() const {
+        const Token& t = peek();
+        if (t.kind == Tok::Integer || t.kind == Tok::Float || t.kind == Tok::String) return true;
+        if (t.kind == Tok::Symbol) return t.text == "[";
+        if (t.kind != Tok::Name) return false;
+        static constexpr std::string_view words[] = {"else", "or", "and", "if", "in", "not", "is"};
+        for (auto w : words)
+            if (t.text == w) return false;
+        return true;
     }
 
     static std::string arity(const FilterInfo& f) {

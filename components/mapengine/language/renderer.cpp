@@ -5,6 +5,7 @@
 
 #include "components/mapengine/language/filters.h"
 #include "components/mapengine/language/parser.h"
+#include "components/mapengine/language/template_tests.h"
 
 namespace velmora::mapengine {
 
@@ -470,14 +471,11 @@ private:
             }
             case ExprKind::Test: {
                 const Value v = eval(*e.operands[0], true);
-                if (!v.is_defined() && e.name != "defined" && e.name != "undefined")
-                    eval(*e.operands[0]);  // reports what is undefined
-                bool r = false;
-                if (e.name == "defined") r = v.is_defined();
-                else if (e.name == "undefined") r = !v.is_defined();
-                else if (e.name == "none") r = v.is(Value::Type::None);
-                else r = (v.is(Value::Type::Text) && v.as_text().empty()) || (v.is(Value::Type::List) && v.as_list().empty()) ||
-                         v.is(Value::Type::None);
+                if (!v.is_defined() && !e.test->takes_undefined) eval(*e.operands[0]);  // reports what is undefined
+                Value args[kMaxFilterArgs];
+                const std::size_t n = std::min(e.operands.size() - 1, kMaxFilterArgs);
+                for (std::size_t i = 0; i < n; ++i) args[i] = eval(*e.operands[i + 1]);
+                const bool r = e.test->apply(v, std::span<const Value>(args, n), e.at, *this);
                 return Value::boolean(r != e.negated);
             }
             case ExprKind::Not: return Value::boolean(!eval(*e.operands[0]).truthy());

@@ -12,6 +12,7 @@
 namespace velmora::mapengine {
 
 struct FilterInfo;
+struct TestInfo;
 
 // The name a filter block's rendered body goes by in its filter chain; no template can write it.
 inline constexpr std::string_view kFilterBlockInput = " block";
@@ -24,7 +25,7 @@ enum class ExprKind {
     Index,        // operands[0] [ operands[1] ]
     Call,         // operands[0] ( operands[1..] )
     Filter,       // operands[0] | filter ( operands[1..] )
-    Test,         // operands[0] is [not] name
+    Test,         // operands[0] is [not] name ( operands[1..] )
     Not,          // not operands[0]
     Negate,       // - operands[0]
     Plus,         // + operands[0]
@@ -49,6 +50,7 @@ struct Expr {
     std::vector<BinaryOp> chain;  // Compare
     bool negated = false;
     const FilterInfo* filter = nullptr;
+    const TestInfo* test = nullptr;
     std::vector<std::unique_ptr<Expr>> operands;
     int height = 1;  // levels of the tree below and including this node
     // For a name read from subjects: the kind of subject last read and the slot of the name.
