@@ -1,6 +1,7 @@
 #include "components/mapengine/language/words.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 
@@ -52,13 +53,49 @@ void each_word(std::string_view text, F&& f) {
     }
 }
 
+// Character classes for splitting names into words in one pass.
+enum CharClass : unsigned char { kOther, kSeparator, kUpper, kLower, kDigit };
+constexpr auto kCharClass = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = kUpper;
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = kLower;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kDigit;
+    for (char c : {'_', '-', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = kSeparator;
+    return t;
+}();
+
+// The words of text (as each_word splits them) written in one style, separator between them:
+// one pass over the text, which identifier filters run for every name a template writes.
 void append_joined(std::string& out, std::string_view text, std::string_view separator, Case first, Case rest) {
-    bool is_first = true;
-    each_word(text, [&](std::string_view word) {
-        if (!is_first) out += separator;
-        append_cased(out, word, is_first ? first : rest);
-        is_first = false;
-    });
+    const std::size_t n = text.size();
+    out.reserve(out.size() + n + n / 2 + 1);
+    bool any = false, in_word = false;
+    bool lower_before = false;  // the word so far ends in a lower-case letter, perhaps followed by digits
+    std::size_t in_word_at = 0;
+    Case style = first;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        const unsigned char k = kCharClass[static_cast<unsigned char>(c)];
+        if (k == kSeparator) {
+            in_word = false;
+            continue;
+        }
+        bool boundary = !in_word;
+        if (in_word && k == kUpper &&
+            (lower_before || (i + 1 < n && kCharClass[static_cast<unsigned char>(text[i + 1])] == kLower)))
+            boundary = true;
+        if (boundary) {
+            if (any) out += separator;
+            style = any ? rest : first;
+            any = in_word = true;
+            in_word_at = 0;
+            lower_before = false;
+        }
+        const bool up = style == Case::upper || (style == Case::capital && in_word_at == 0);
+        out.push_back(up ? upper(c) : lower(c));
+        ++in_word_at;
+        if (k != kDigit) lower_before = k == kLower;
+    }
 }
 
 struct Forms {
