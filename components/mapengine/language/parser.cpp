@@ -617,6 +617,19 @@ private:
         return name;
     }
 
+    // "(a, b)": the parameter names of a macro or a call block's caller.
+    static std::vector<std::string> parameter_names(ExpressionParser& p) {
+        std::vector<std::string> names;
+        p.expect_symbol("(");
+        while (!p.is_symbol(")")) {
+            names.push_back(p.name("参数名"));
+            if (!p.is_symbol(",")) break;
+            p.expect_symbol(",");
+        }
+        p.expect_symbol(")");
+        return names;
+    }
+
     void statement(const Piece& piece, Position at) {
         ExpressionParser p(tokenize(piece.text, piece.content_offset, lines_), lines_);
         if (p.at_end()) throw TemplateError(at, "语句标签为空");
@@ -665,26 +678,12 @@ private:
         } else if (keyword == "macro") {
             Node& n = append(NodeKind::Macro, at);
             n.name = p.name("宏名");
-            p.expect_symbol("(");
-            while (!p.is_symbol(")")) {
-                n.params.push_back(p.name("参数名"));
-                if (!p.is_symbol(",")) break;
-                p.expect_symbol(",");
-            }
-            p.expect_symbol(")");
+            n.params = parameter_names(p);
             open(n, &n.body, "宏", "endmacro");
         } else if (keyword == "call") {
             // {% call name(args) %} or {% call(a, b) name(args) %}: the body is the macro's caller().
             Node& n = append(NodeKind::CallBlock, at);
-            if (p.is_symbol("(")) {
-                p.expect_symbol("(");
-                while (!p.is_symbol(")")) {
-                    n.params.push_back(p.name("参数名"));
-                    if (!p.is_symbol(",")) break;
-                    p.expect_symbol(",");
-                }
-                p.expect_symbol(")");
-            }
+            if (p.is_symbol("(")) n.params = parameter_names(p);
             n.expr = p.expression();
             if (n.expr->kind != ExprKind::Call) throw TemplateError(at, "call 块需要一个宏调用");
             n.name = "caller";

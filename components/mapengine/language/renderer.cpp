@@ -167,6 +167,17 @@ private:
         for (const auto& n : b) node(*n);
     }
 
+    // What b writes, apart from the output so far (which still counts against the limit).
+    std::string render_aside(const Block& b) {
+        std::string saved;
+        std::swap(saved, out_);
+        held_output_ += saved.size();
+        block(b);
+        held_output_ -= saved.size();
+        std::swap(saved, out_);
+        return saved;
+    }
+
     void set_variable(Frame& f, std::string_view name, Value v) {
         if (v.is(Value::Type::Subject) && v.as_subject()->is_object()) f.object = v.as_subject();
         for (Variable& var : f.vars)
@@ -211,12 +222,7 @@ private:
                 break;
             }
             case NodeKind::FilterBlock: {
-                std::string body;
-                std::swap(body, out_);
-                held_output_ += body.size();
-                block(n.body);
-                held_output_ -= body.size();
-                std::swap(body, out_);
+                const std::string body = render_aside(n.body);
                 frames_.emplace_back();
                 set_variable(frames_.back(), kFilterBlockInput, Value::text(body));
                 const Value result = eval(*n.expr);
@@ -238,12 +244,7 @@ private:
                 const IncludeGuard guard(*this, n);
                 frames_.emplace_back();
                 frames_.back().barrier = true;
-                std::string discarded;
-                std::swap(discarded, out_);
-                held_output_ += discarded.size();
-                block(*guard.block);
-                held_output_ -= discarded.size();
-                std::swap(discarded, out_);
+                render_aside(*guard.block);  // what it writes is not the importer's
                 auto module = std::make_unique<Module>();
                 module->module_name = guard.name;
                 for (const Variable& v : frames_.back().vars) module->names.emplace_back(v.name, v.value);
@@ -615,15 +616,10 @@ private:
         for (std::size_t i = 0; i < m.params.size(); ++i)
             set_variable(frames_.back(), m.params[i], i < args.size() ? args[i] : Value::undefined());
         if (caller) set_variable(frames_.back(), "caller", Value::macro(caller));
-        std::string saved;
-        std::swap(saved, out_);
-        held_output_ += saved.size();
-        block(m.body);
-        held_output_ -= saved.size();
-        std::swap(saved, out_);
+        Value result = Value::text(render_aside(m.body));
         frames_.pop_back();
         --macro_depth_;
-        return Value::text(std::move(saved));
+        return result;
     }
 
     // a op b in 64 bits, or an error when the result does not fit.
