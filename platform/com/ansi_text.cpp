@@ -105,8 +105,16 @@ void utf8_to_utf16(std::string_view bytes, std::u16string& out) {
     while (p < end) {
         const unsigned char b = *p;
         if (b < 0x80) {
-            *w++ = b;
-            ++p;
+            // Runs of ASCII, the bulk of most texts, go eight bytes at a time.
+            while (end - p >= 8) {
+                std::uint64_t chunk;
+                std::memcpy(&chunk, p, 8);
+                if (chunk & 0x8080808080808080ULL) break;
+                for (int k = 0; k < 8; ++k) w[k] = p[k];
+                p += 8;
+                w += 8;
+            }
+            if (p < end && *p < 0x80) *w++ = *p++;
             continue;
         }
         std::size_t len;

@@ -148,6 +148,11 @@ HRESULT TField::put_AsInteger(LONG Value) {
 }
 HRESULT TField::get_AsString(BSTR* Value) {
     return guarded(Value, [&] {
+        // A text field hands out its text without a copy in between.
+        if (field_type_ == ftString) {
+            *Value = give_text(text_value_);
+            return;
+        }
         std::u16string r;
         read_or_keep(r, [&] { return read_string(); });
         *Value = give_text(r);
