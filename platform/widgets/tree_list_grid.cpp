@@ -20,7 +20,10 @@ const QString kMore = QStringLiteral(" \u2026");
 QVariant one_line(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) return value;
     const QString text = value.toString();
-    qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    // Cells are drawn often: a plain scan, not a pattern, finds the first line break.
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < text.size() && end < 0; ++i)
+        if (text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')) end = i;
     const bool more = end >= 0 || text.size() > kShownLength;
     if (end < 0) end = text.size();
     return more ? text.left(std::min(end, kShownLength)) + kMore : text;
@@ -31,7 +34,8 @@ QVariant text_tip(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) return {};
     const QString text = value.toString();
     if (one_line(value).toString() == text) return {};
-    QStringList lines = text.left(4000).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    static const QRegularExpression line_break(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.left(4000).split(line_break);
     if (lines.size() > 30) lines = lines.mid(0, 30) << QStringLiteral("\u2026");
     return lines.join(QLatin1Char('\n'));
 }
