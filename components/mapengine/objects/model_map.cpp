@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "components/mapengine/language/literal_edit.h"
 #include "components/mapengine/language/parser.h"
 #include "components/mapengine/language/renderer.h"
 #include "components/mapengine/model/template_library.h"
@@ -70,12 +71,15 @@ ModelSnapshot& TModelMap::snapshot() {
 
 const Block& TModelMap::parsed(const Delimiters& delimiters) {
     std::string text = to_utf8(template_text_);
-    if (!parsed_ || text != parsed_text_ || !same(delimiters, parsed_delimiters_)) {
-        parsed_.reset();
-        parsed_ = std::make_unique<Block>(parse_template(text, delimiters));
+    // Per-object runs set the same template with another name in it: only that literal changes.
+    if (parsed_ && same(delimiters, parsed_delimiters_) && edit_literal(*parsed_, parsed_text_, text)) {
         parsed_text_ = std::move(text);
-        parsed_delimiters_ = delimiters;
+        return *parsed_;
     }
+    parsed_.reset();
+    parsed_ = std::make_unique<Block>(parse_template(text, delimiters));
+    parsed_text_ = std::move(text);
+    parsed_delimiters_ = delimiters;
     return *parsed_;
 }
 

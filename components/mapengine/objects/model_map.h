@@ -45,7 +45,7 @@ private:
     std::u16string template_text_, result_, error_;
     LONG option_ = 0;
     std::unique_ptr<ModelSnapshot> snapshot_;
-    // The last parsed template, reused while its text and delimiters stay the same.
+    // The last parsed template, reused while its text (but for a quoted text) and delimiters stay the same.
     std::string parsed_text_;
     Delimiters parsed_delimiters_;
     std::unique_ptr<Block> parsed_;
