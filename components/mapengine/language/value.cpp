@@ -68,8 +68,12 @@ struct Value::Block {
     ListPtr list;  // lists only
     char* bytes() { return reinterpret_cast<char*>(this + 1); }
 
-    static Block* make(std::size_t text_size) {
-        void* memory = ::operator new(sizeof(Block) + text_size + 1);
+    static Block* make(std::size_t text_size) { return init(::operator new(bytes_for(text_size)), text_size); }
+    static Block* make_in(std::pmr::memory_resource& arena, std::size_t text_size) {
+        return init(arena.allocate(bytes_for(text_size), alignof(Block)), text_size);
+    }
+    static std::size_t bytes_for(std::size_t text_size) { return sizeof(Block) + text_size + 1; }
+    static Block* init(void* memory, std::size_t text_size) {
         auto* b = new (memory) Block;
         b->size = text_size;
         b->bytes()[text_size] = '\0';
@@ -91,6 +95,14 @@ Value Value::text(std::string_view s) {
 Value Value::text_buffer(std::size_t size, char** data) {
     Value v(Type::Text);
     v.block_ = Block::make(size);
+    *data = v.block_->bytes();
+    return v;
+}
+
+Value Value::text_buffer(std::pmr::memory_resource& arena, std::size_t size, char** data) {
+    Value v(Type::Text);
+    v.block_ = Block::make_in(arena, size);
+    v.pinned_ = true;  // no value counts or frees it
     *data = v.block_->bytes();
     return v;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,14 +22,15 @@ using ValueList = std::vector<Value>;
 using ListPtr = std::shared_ptr<const ValueList>;
 
 // Small and cheap to copy: scalars and pointers inline, texts and lists in a
-// reference-counted block (not atomic: a value belongs to one rendering thread).
+// reference-counted block (not atomic: a value belongs to one rendering thread), or in an
+// arena that outlives them.
 class Value {
 public:
     enum class Type : std::uint8_t { Undefined, None, Bool, Int, Float, Text, List, Subject, Macro, Loop };
 
     Value() = default;  // none
-    Value(const Value& o) : type_(o.type_), int_(o.int_), block_(o.block_) { retain(); }
-    Value(Value&& o) noexcept : type_(o.type_), int_(o.int_), block_(o.block_) {
+    Value(const Value& o) : type_(o.type_), pinned_(o.pinned_), int_(o.int_), block_(o.block_) { retain(); }
+    Value(Value&& o) noexcept : type_(o.type_), pinned_(o.pinned_), int_(o.int_), block_(o.block_) {
         o.type_ = Type::None;
         o.block_ = nullptr;
     }
@@ -55,6 +57,9 @@ public:
     static Value text(std::string_view s);
     // A text of size bytes that the caller writes into *data before using the value.
     static Value text_buffer(std::size_t size, char** data);
+    // The same, kept in arena instead of the heap: the text is never freed by its values, so
+    // every copy of it must be gone before the arena is.
+    static Value text_buffer(std::pmr::memory_resource& arena, std::size_t size, char** data);
     static Value list(ListPtr l);
     static Value subject(Subject* s) { return pointer(Type::Subject, s); }
     static Value macro(const MacroDefinition* m) { return pointer(Type::Macro, m); }
@@ -109,18 +114,22 @@ private:
     }
     void swap(Value& o) noexcept {
         std::swap(type_, o.type_);
+        std::swap(pinned_, o.pinned_);
         std::swap(int_, o.int_);
         std::swap(block_, o.block_);
     }
+    // Texts and lists live in a reference-counted block, unless the block is pinned in an arena.
+    bool counted() const { return block_ && !pinned_; }
     void retain() const {
-        if (block_) ++*reinterpret_cast<std::uint32_t*>(block_);
+        if (counted()) ++*reinterpret_cast<std::uint32_t*>(block_);
     }
     void release() {
-        if (block_) drop();
+        if (counted()) drop();
     }
     void drop();  // releases the block, freeing it with its last reference
 
     Type type_ = Type::None;
+    bool pinned_ = false;
     union {
         std::int64_t int_ = 0;
         double float_;

@@ -12,6 +12,8 @@
 namespace velmora::mapengine {
 
 class ModelSnapshot;
+// Where the snapshot keeps the texts its views read.
+std::pmr::memory_resource& arena_of(ModelSnapshot& snapshot);
 
 template <class Item>
 class EntityView : public Subject {
@@ -34,7 +36,7 @@ public:
     // The property at position i, read on first use.
     const Value& value(std::size_t i) {
         if (!(loaded_ & (std::uint32_t(1) << i))) {
-            values_[i] = KindReaders<Item>::properties[i].read(entity_.get());
+            values_[i] = KindReaders<Item>::properties[i].read(entity_.get(), arena_of(snapshot_));
             loaded_ |= std::uint32_t(1) << i;
         }
         return values_[i];

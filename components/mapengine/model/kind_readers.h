@@ -2,6 +2,8 @@
 // interface, generated from the kinds' descriptions.
 #pragma once
 
+#include <cstring>
+#include <memory_resource>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -17,35 +19,41 @@ namespace velmora::mapengine {
 template <class Item>
 struct PropertyReader {
     std::string_view name;
-    Value (*read)(Item* entity);
+    Value (*read)(Item* entity, std::pmr::memory_resource& arena);
 };
 
-// A UTF-16 text as a value; plain ASCII, the common case for names, is copied directly.
-inline Value text_value(std::u16string_view text) {
-    for (char16_t c : text)
-        if (c >= 0x80) return Value::text(velmora::com::to_utf8(text));
+// A UTF-16 text as a value held in arena; plain ASCII, the common case for names, is copied
+// directly.
+inline Value text_value(std::u16string_view text, std::pmr::memory_resource& arena) {
     char* out = nullptr;
-    Value v = Value::text_buffer(text.size(), &out);
+    for (char16_t c : text)
+        if (c >= 0x80) {
+            const std::string utf8 = velmora::com::to_utf8(text);
+            Value v = Value::text_buffer(arena, utf8.size(), &out);
+            std::memcpy(out, utf8.data(), utf8.size());
+            return v;
+        }
+    Value v = Value::text_buffer(arena, text.size(), &out);
     for (char16_t c : text) *out++ = static_cast<char>(c);
     return v;
 }
 
 template <class Item, HRESULT (STDMETHODCALLTYPE Item::*Get)(BSTR*)>
-Value read_Text(Item* entity) {
+Value read_Text(Item* entity, std::pmr::memory_resource& arena) {
     velmora::com::Bstr text;
     velmora::com::server::check_call((entity->*Get)(text.out()));
-    return text_value(text.view());
+    return text_value(text.view(), arena);
 }
 
 template <class Item, HRESULT (STDMETHODCALLTYPE Item::*Get)(LONG*)>
-Value read_Integer(Item* entity) {
+Value read_Integer(Item* entity, std::pmr::memory_resource&) {
     LONG v = 0;
     velmora::com::server::check_call((entity->*Get)(&v));
     return Value::integer(v);
 }
 
 template <class Item, HRESULT (STDMETHODCALLTYPE Item::*Get)(VARIANT_BOOL*)>
-Value read_Boolean(Item* entity) {
+Value read_Boolean(Item* entity, std::pmr::memory_resource&) {
     VARIANT_BOOL v = VARIANT_FALSE;
     velmora::com::server::check_call((entity->*Get)(&v));
     return Value::boolean(v != VARIANT_FALSE);

@@ -157,6 +157,17 @@ ModelSnapshot::ModelSnapshot(ComPtr<ISysModel> model, ComPtr<ISysMapRule> rule) 
     set_rule(std::move(rule));
 }
 
+ModelSnapshot::~ModelSnapshot() {
+    // Values held outside the views (name index, type tables) go first, then the views; the
+    // arena's memory goes last, with the texts in it.
+    objects_by_name_.reset();
+    objects_.reset();
+    foreigns_.reset();
+    for (auto it = views_.rbegin(); it != views_.rend(); ++it) (*it)->~Subject();
+}
+
+std::pmr::memory_resource& arena_of(ModelSnapshot& snapshot) { return snapshot.arena(); }
+
 // A rule set before keeps its view, so switching between rules does not pile views up.
 void ModelSnapshot::set_rule(ComPtr<ISysMapRule> rule) {
     rule_ = nullptr;

@@ -3,8 +3,9 @@
 // them and kept until the engine is given another model or rule.
 #pragma once
 
-#include <deque>
 #include <memory>
+#include <memory_resource>
+#include <vector>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -104,6 +105,9 @@ private:
 class ModelSnapshot final : public Environment {
 public:
     ModelSnapshot(velmora::com::ComPtr<ISysModel> model, velmora::com::ComPtr<ISysMapRule> rule);
+    ~ModelSnapshot();
+    ModelSnapshot(const ModelSnapshot&) = delete;
+    ModelSnapshot& operator=(const ModelSnapshot&) = delete;
     // Another rule (or none) for the same model.
     void set_rule(velmora::com::ComPtr<ISysMapRule> rule);
 
@@ -127,17 +131,20 @@ public:
     bool mapped_type(std::int64_t property_type, std::string_view map_name, Value& out);
     Value first_map_type(std::int64_t property_type);
 
-    // Views live as long as the snapshot.
+    // Views live as long as the snapshot, in its arena.
     template <class View, class... Args>
     View* make(Args&&... args) {
-        auto view = std::make_unique<View>(std::forward<Args>(args)...);
-        View* p = view.get();
-        views_.push_back(std::move(view));
+        if (views_.size() == views_.capacity()) views_.reserve(2 * views_.size() + 64);  // push_back cannot throw below
+        View* p = new (arena_.allocate(sizeof(View), alignof(View))) View(std::forward<Args>(args)...);
+        views_.push_back(p);
         return p;
     }
+    // The views and the texts they read: many small pieces made and dropped together.
+    std::pmr::memory_resource& arena() { return arena_; }
 
 private:
-    std::deque<std::unique_ptr<Subject>> views_;
+    std::pmr::monotonic_buffer_resource arena_;  // first: what the other members hold lives in it
+    std::vector<Subject*> views_;
     ModelView* model_ = nullptr;
     RuleView* rule_ = nullptr;
     std::unordered_map<const ISysMapRule*, RuleView*> rules_;  // each view holds its rule
