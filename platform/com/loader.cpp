@@ -1,8 +1,10 @@
 #include "platform/com/loader.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -21,6 +23,35 @@ std::atomic<std::uint64_t> refresh_epoch{0};
 // Changes whenever this process rewrote the registry or asked for a refresh.
 std::uint64_t current_generation() {
     return registry::registry_generation() + (refresh_epoch.load(std::memory_order_relaxed) << 32);
+}
+
+// The registry as last read, for the first creation of each class: a program creates many
+// classes in a row, and reading the file is the dearest part of it. Every rewrite (by any
+// process) replaces the file, which gives it another identity, so a changed file is read again.
+std::shared_ptr<const registry::Hive> current_registry() {
+    struct Identity {
+        std::string path;
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        std::int64_t modified_ns = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    static std::mutex mutex;
+    static Identity read_identity;
+    static std::shared_ptr<const registry::Hive> read_hive;
+
+    Identity now{registry::registry_path().string()};
+    struct stat st {};
+    if (::stat(now.path.c_str(), &st) == 0)
+        now = {now.path, true, st.st_dev, st.st_ino, st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    std::lock_guard lock(mutex);
+    if (!read_hive || !(read_identity == now)) {
+        read_hive = std::make_shared<const registry::Hive>(registry::load_registry(now.path));
+        read_identity = now;
+    }
+    return read_hive;
 }
 
 struct Failure {
@@ -60,8 +91,8 @@ private:
         const std::string id = guid_string(clsid);
         std::string path;
         try {
-            registry::Hive hive = registry::load_registry();
-            const std::string* server = hive.value("HKEY_CLASSES_ROOT\\CLSID\\" + id + "\\InprocServer32", "");
+            const auto hive = current_registry();
+            const std::string* server = hive->value("HKEY_CLASSES_ROOT\\CLSID\\" + id + "\\InprocServer32", "");
             if (!server || server->empty())
                 return {REGDB_E_CLASSNOTREG,
                         "类 " + id + " 未在 " + registry::registry_path().string() + " 中注册"};

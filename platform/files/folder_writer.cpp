@@ -50,7 +50,10 @@ void FolderWriter::write(const std::filesystem::path& relative, std::string_view
     struct stat st {};
     if (::fstat(file.get(), &st) != 0) throw system_error("无法写入", shown, errno);
     if (!S_ISREG(st.st_mode)) throw not_regular(shown);
-    if (::ftruncate(file.get(), 0) != 0 || !write_all(file.get(), bytes.data(), bytes.size()))
+    // Written over from the start and then cut to its new length, not emptied first: a file
+    // emptied and written again is flushed to the disk when it is closed (the file system's
+    // guard for programs that replace files that way), which costs more than the writing.
+    if (!write_all(file.get(), bytes.data(), bytes.size()) || ::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0)
         throw system_error("无法写入", shown, errno);
     if (file.close() != 0) throw system_error("无法写入", shown, errno);
 }

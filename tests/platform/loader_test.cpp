@@ -60,6 +60,18 @@ TEST(Loader, EachFailureHasItsStatusAndNamesItsCause) {
     }
 }
 
+// Another program may register a class while this one runs: the next creation reads the
+// registry file as it is now, not as it was read for an earlier one.
+TEST(Loader, AClassRegisteredMeanwhileIsSeen) {
+    TempRegistry reg;
+    reg.write("Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\CLSID]\n");
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.out_void()), REGDB_E_CLASSNOTREG);
+    reg.write(registered_at("/nonexistent/libgone.so"));
+    EXPECT_EQ(CoCreateInstance(kClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.out_void()), CO_E_DLLNOTFOUND);
+    clear_error_info();
+}
+
 TEST(Loader, RefusesAggregationAndNullResult) {
     TempRegistry reg;
     IUnknown* outer = reinterpret_cast<IUnknown*>(0x10);
