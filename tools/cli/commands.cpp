@@ -86,14 +86,14 @@ void count_list(typename tabulon::KindOf<Item>::List* list, Counts& counts) {
 }  // namespace
 
 int generate(const std::string& model, const std::string& group_name, const std::string& out) {
-    const auto manager = open_model(model);
-    const auto group = find_group(manager.get(), velmora::com::from_utf8(group_name));
+    ITabulonManager* manager = open_model_until_exit(model);
+    const auto group = find_group(manager, velmora::com::from_utf8(group_name));
     if (!group) {
         std::fprintf(stderr, "velmora-cli: %s holds no strategy group named %s\n", model.c_str(), group_name.c_str());
         return 1;
     }
     const auto outcome =
-        velmora::codegen::run_generation(manager.get(), group.get(), velmora::com::from_utf8(out), print_log_line);
+        velmora::codegen::run_generation(manager, group.get(), velmora::com::from_utf8(out), print_log_line);
     return outcome == velmora::codegen::RunOutcome::Completed ? 0 : 1;
 }
 
@@ -122,9 +122,9 @@ int import_schema(const std::string& model_file, const std::string& model_name, 
 }
 
 int check_model(const std::string& model) {
-    const auto manager = open_model(model);
+    ITabulonManager* manager = open_model_until_exit(model);
     Counts counts;
-    tabulon::for_each_top_list(manager.get(), check, [&](auto* list, auto* tag) {
+    tabulon::for_each_top_list(manager, check, [&](auto* list, auto* tag) {
         count_list<std::remove_pointer_t<decltype(tag)>>(list, counts);
     });
     for (int k = 0; k < tabulon::kKindCount; ++k) std::printf("%s %ld\n", tabulon::kKindNames[k], counts.of[k]);

@@ -1,6 +1,7 @@
 #include "tools/cli/model_file.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "components/storage/storage.h"
 #include "platform/com/ansi_text.h"
@@ -27,6 +28,12 @@ ComPtr<ITabulonManager> open_model(const std::string& path) {
     check(files->OpenDocument(name.get(), document.out()));
     check(files->ReadModel(manager.get(), document.get(), VARIANT_TRUE));
     return manager;
+}
+
+ITabulonManager* open_model_until_exit(const std::string& path) {
+    static std::vector<velmora::com::ComPtr<ITabulonManager>>* kept = new std::vector<velmora::com::ComPtr<ITabulonManager>>;
+    kept->push_back(open_model(path));
+    return kept->back().get();
 }
 
 void save_model(ITabulonManager* manager, const std::string& path) {

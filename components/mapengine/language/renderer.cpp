@@ -60,10 +60,17 @@ class Renderer final : public GrowthBudget {
 public:
     Renderer(Environment& env, RenderLimits limits) : env_(env), limits_(limits) { frames_.emplace_back(); }
 
-    std::string run(const Block& root) {
-        out_.reserve(1 << 12);
+    // Renders into out, whose storage is reused; on an error out holds what was written so far.
+    void run(const Block& root, std::string& out) {
+        out.clear();
+        out.reserve(1 << 12);
+        std::swap(out_, out);
+        struct Restore {
+            std::string& a;
+            std::string& b;
+            ~Restore() { std::swap(a, b); }
+        } restore{out_, out};
         block(root);
-        return std::move(out_);
     }
 
 private:
@@ -799,7 +806,13 @@ const Block* Environment::template_named(std::string_view, Position at) {
 }
 
 std::string render_template(const Block& root, Environment& environment, RenderLimits limits) {
-    return Renderer(environment, limits).run(root);
+    std::string out;
+    render_template(root, environment, out, limits);
+    return out;
+}
+
+void render_template(const Block& root, Environment& environment, std::string& out, RenderLimits limits) {
+    Renderer(environment, limits).run(root, out);
 }
 
 }  // namespace velmora::mapengine

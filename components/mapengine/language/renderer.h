@@ -21,5 +21,7 @@ inline constexpr int kMaxRenderDepth = 1000;
 
 // The text root writes; throws TemplateError with the line and column of the failing part.
 std::string render_template(const Block& root, Environment& environment, RenderLimits limits = {});
+// The same into out, replacing what it held and reusing its storage.
+void render_template(const Block& root, Environment& environment, std::string& out, RenderLimits limits = {});
 
 }  // namespace velmora::mapengine

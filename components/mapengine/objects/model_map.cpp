@@ -70,15 +70,16 @@ ModelSnapshot& TModelMap::snapshot() {
 }
 
 const Block& TModelMap::parsed(const Delimiters& delimiters) {
-    std::string text = to_utf8(template_text_);
+    std::string& text = text_utf8_;
+    to_utf8(template_text_, text);
     // Per-object runs set the same template with another name in it: only that literal changes.
     if (parsed_ && same(delimiters, parsed_delimiters_) && edit_literal(*parsed_, parsed_text_, text)) {
-        parsed_text_ = std::move(text);
+        std::swap(parsed_text_, text);
         return *parsed_;
     }
     parsed_.reset();
     parsed_ = std::make_unique<Block>(parse_template(text, delimiters));
-    parsed_text_ = std::move(text);
+    std::swap(parsed_text_, text);
     parsed_delimiters_ = delimiters;
     return *parsed_;
 }
@@ -99,7 +100,8 @@ HRESULT TModelMap::RunMapping() {
                 ModelSnapshot& s;
                 ~Unset() { s.set_templates(nullptr); }
             } unset{s};
-            result_ = from_utf8(render_template(parsed(delimiters), s));
+            render_template(parsed(delimiters), s, rendered_);
+            append_utf8(rendered_, result_);
         } catch (const TemplateError& e) {
             error_ = from_utf8(e.what());
             throw ComError(E_FAIL, e.what());

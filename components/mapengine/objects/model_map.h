@@ -47,6 +47,8 @@ private:
     std::unique_ptr<ModelSnapshot> snapshot_;
     // The last parsed template, reused while its text (but for a quoted text) and delimiters stay the same.
     std::string parsed_text_;
+    // Storage kept from run to run: the template text in UTF-8 and the text a run writes.
+    std::string text_utf8_, rendered_;
     Delimiters parsed_delimiters_;
     std::unique_ptr<Block> parsed_;
 };
