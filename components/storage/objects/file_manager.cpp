@@ -14,8 +14,9 @@ namespace velmora::storage {
 using namespace velmora::com;
 
 
-// The whole file is checked, then read into a new data manager, and only then does the
-// content of Manager's lists give way to it: a file that cannot be read changes nothing.
+// The file is read into a new data manager, each value checked as it is read, and only then
+// does the content of Manager's lists give way to it: a file that cannot be read changes
+// nothing.
 HRESULT TFileManager::ReadModel(ITabulonManager* Manager, IStorageDocument* Document, VARIANT_BOOL IncludeChildren) {
     return guarded([&] {
         TStorageDocument& doc = TStorageDocument::from(Document);
@@ -25,16 +26,14 @@ HRESULT TFileManager::ReadModel(ITabulonManager* Manager, IStorageDocument* Docu
         if (std::string_view(root.name()) != kModelRoot)
             throw std::runtime_error(doc.path() + " 中是 " + root.name() + "，不是模型文件（" + kModelRoot + "）");
         const bool children = IncludeChildren != 0;
-        for_each_top_list([&](const auto& top) {
-            check_entities<typename std::decay_t<decltype(top)>::ItemType>(
-                root.child(top.element), children, doc.path(), [&doc](pugi::xml_node n) { return doc.position(n); });
-        });
         auto fresh = create_object<ITabulonManager>(tabulon::CLSID_TabulonManager);
         doc.begin_reading();
         const ConsumedText consumed = [&doc](std::string_view text) { doc.consumed(text); };
+        const PositionOf position_of = [&doc](pugi::xml_node n) { return doc.position(n); };
+        const ValueOrigin checking{doc.path(), position_of};
         for_each_top_list([&](const auto& top) {
             using Item = typename std::decay_t<decltype(top)>::ItemType;
-            read_entities<Item>(root.child(top.element), list_of(fresh.get(), top).get(), children, consumed);
+            read_entities<Item>(root.child(top.element), list_of(fresh.get(), top).get(), children, consumed, &checking);
         });
         for_each_top_list([&](const auto& top) {
             auto from = list_of(fresh.get(), top);

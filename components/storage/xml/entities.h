@@ -55,9 +55,26 @@ void write_entities(XmlSink& out, typename KindInfo<Item>::List* list, bool chil
     write_entities<Item>(out, list, children, buffers);
 }
 
+// Where values are read from, for the message of a bad one.
+struct ValueOrigin {
+    const std::string& origin;
+    const PositionOf& position_of;
+};
+
+// Throws a ComError naming the origin, the position and the problem when element does not
+// hold a value of the property's kind.
+template <class Item>
+void check_property(pugi::xml_node element, const PropertyType& property, const ValueOrigin& from) {
+    if (std::string problem = check_value(element, property.kind); !problem.empty())
+        throw velmora::com::ComError(E_FAIL, from.origin + "，" + from.position_of(element) + ": " +
+                                                 std::string(KindInfo<Item>::name) + "." + std::string(property.name) +
+                                                 ": " + problem);
+}
+
 // Throws a ComError naming origin, the position and the problem of the first bad value.
 template <class Item>
 void check_entities(pugi::xml_node from, bool children, const std::string& origin, const PositionOf& position_of) {
+    const ValueOrigin where{origin, position_of};
     for (pugi::xml_node entity : from.children(KindInfo<Item>::name.data())) {
         for (pugi::xml_node element : entity.children()) {
             if (element.type() != pugi::node_element) continue;
@@ -66,10 +83,7 @@ void check_entities(pugi::xml_node from, bool children, const std::string& origi
             for (const PropertyType& p : KindInfo<Item>::properties) {
                 if (p.name != name) continue;
                 is_property = true;
-                if (std::string problem = check_value(element, p.kind); !problem.empty())
-                    throw velmora::com::ComError(E_FAIL, origin + "，" + position_of(element) + ": " +
-                                                             std::string(KindInfo<Item>::name) + "." +
-                                                             std::string(name) + ": " + problem);
+                check_property<Item>(element, p, where);
             }
             if (!is_property && children)
                 with_child_kind(static_cast<Item*>(nullptr), name, [&](auto* tag, std::string_view) {
@@ -103,10 +117,12 @@ int property_position(std::string_view name, int after) {
     return -1;
 }
 
-// Appends an entity to list for each entity element of from (already checked).
+// Appends an entity to list for each entity element of from: already checked, or checked
+// value by value as it is read when checking names where (for a list the caller throws away
+// when reading fails).
 template <class Item>
 void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children,
-                   velmora::com::ScratchBstr& scratch, const ConsumedText& consumed) {
+                   velmora::com::ScratchBstr& scratch, const ConsumedText& consumed, const ValueOrigin* checking) {
     for (pugi::xml_node node : from.children(KindInfo<Item>::name.data())) {
         ComPtr<Item> entity;
         check_call(list->New(entity.out()));
@@ -118,6 +134,7 @@ void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, boo
             if (element.type() != pugi::node_element) continue;
             const std::string_view name = element.name();
             if (const int position = property_position<Item>(name, previous); position >= 0) {
+                if (checking) check_property<Item>(element, KindInfo<Item>::properties[position], *checking);
                 previous = position;
                 const std::uint64_t bit = std::uint64_t(1) << position;
                 // A new entity already holds the initial values, so the first one read is skipped.
@@ -130,7 +147,7 @@ void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, boo
             } else if (children) {
                 for_each_child_list(entity.get(), [&](auto* child_list, std::string_view child_name, auto* tag) {
                     using Child = std::remove_pointer_t<decltype(tag)>;
-                    if (child_name == name) read_entities<Child>(element, child_list, true, scratch, consumed);
+                    if (child_name == name) read_entities<Child>(element, child_list, true, scratch, consumed, checking);
                 });
             }
         }
@@ -139,9 +156,9 @@ void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, boo
 
 template <class Item>
 void read_entities(pugi::xml_node from, typename KindInfo<Item>::List* list, bool children,
-                   const ConsumedText& consumed = {}) {
+                   const ConsumedText& consumed = {}, const ValueOrigin* checking = nullptr) {
     velmora::com::ScratchBstr scratch;
-    read_entities<Item>(from, list, children, scratch, consumed);
+    read_entities<Item>(from, list, children, scratch, consumed, checking);
 }
 
 }  // namespace velmora::storage
