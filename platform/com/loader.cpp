@@ -129,10 +129,26 @@ ClassCache& cache() {
     return *c;
 }
 
-// Lock-free front of the cache for the creating thread.
+// Lock-free front of the cache for the creating thread. Creation comes in runs of a few
+// classes (an entity, then each of its fields), so the two classes created last are
+// compared before the table is searched.
 struct ThreadCache {
     std::uint64_t generation = ~std::uint64_t(0);
     FactoryMap factories;
+    const std::pair<const GUID, ComPtr<IClassFactory>>* recent[2] = {nullptr, nullptr};
+
+    const ComPtr<IClassFactory>* find(const CLSID& clsid) {
+        for (int i = 0; i < 2; ++i)
+            if (recent[i] && recent[i]->first == clsid) {
+                if (i == 1) std::swap(recent[0], recent[1]);
+                return &recent[0]->second;
+            }
+        auto it = factories.find(clsid);
+        if (it == factories.end()) return nullptr;
+        recent[1] = recent[0];
+        recent[0] = &*it;
+        return &it->second;
+    }
 };
 
 HRESULT find_factory(const CLSID& clsid, ComPtr<IClassFactory>& out) noexcept {
@@ -141,10 +157,11 @@ HRESULT find_factory(const CLSID& clsid, ComPtr<IClassFactory>& out) noexcept {
         const std::uint64_t now = current_generation();
         if (local.generation != now) {
             local.factories.clear();
+            local.recent[0] = local.recent[1] = nullptr;
             local.generation = now;
         }
-        if (auto it = local.factories.find(clsid); it != local.factories.end()) {
-            out = it->second;
+        if (const ComPtr<IClassFactory>* known = local.find(clsid)) {
+            out = *known;
             return S_OK;
         }
         HRESULT hr = cache().factory(clsid, out);
