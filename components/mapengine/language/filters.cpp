@@ -113,8 +113,10 @@ Value map(const Value& input, Args args, Position at, GrowthBudget& budget) {
         return filters::map_attribute(input, args[1], given(args, 2) ? args[2] : Value::undefined(), at, budget);
     }
     Value out;
+    const bool named_by_text = given(args, 0) && args[0].is(Value::Type::Text);
+    const std::string other_name = given(args, 0) && !named_by_text ? text_of(args[0]) : std::string();
     if (!given(args, 0) || given(args, 2) || !input.is(Value::Type::Subject) ||
-        !input.as_subject()->mapped_type(text_of(args[0]), out))
+        !input.as_subject()->mapped_type(named_by_text ? args[0].as_text() : std::string_view(other_name), out))
         throw TemplateError(at, "过滤器 'map' 需要一个属性和映射规则中属性映射的名称");
     return out;
 }

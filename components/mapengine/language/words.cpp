@@ -64,11 +64,11 @@ constexpr auto kCharClass = [] {
     return t;
 }();
 
-// The words of text (as each_word splits them) written in one style, separator between them:
-// one pass over the text, which identifier filters run for every name a template writes.
-void append_joined(std::string& out, std::string_view text, std::string_view separator, Case first, Case rest) {
+// The words of text (as each_word splits them) written in one style, separator between them,
+// from w on: one pass over the text, which identifier filters run for every name a template
+// writes. w needs room for a separator before every character; returns the end written.
+char* write_joined(char* w, std::string_view text, std::string_view separator, Case first, Case rest) {
     const std::size_t n = text.size();
-    out.reserve(out.size() + n + n / 2 + 1);
     bool any = false, in_word = false;
     bool lower_before = false;  // the word so far ends in a lower-case letter, perhaps followed by digits
     std::size_t in_word_at = 0;
@@ -85,17 +85,32 @@ void append_joined(std::string& out, std::string_view text, std::string_view sep
             (lower_before || (i + 1 < n && kCharClass[static_cast<unsigned char>(text[i + 1])] == kLower)))
             boundary = true;
         if (boundary) {
-            if (any) out += separator;
+            if (any)
+                for (char s : separator) *w++ = s;
             style = any ? rest : first;
             any = in_word = true;
             in_word_at = 0;
             lower_before = false;
         }
         const bool up = style == Case::upper || (style == Case::capital && in_word_at == 0);
-        out.push_back(up ? upper(c) : lower(c));
+        *w++ = up ? upper(c) : lower(c);
         ++in_word_at;
         if (k != kDigit) lower_before = k == kLower;
     }
+    return w;
+}
+
+void append_joined(std::string& out, std::string_view text, std::string_view separator, Case first, Case rest) {
+    const std::size_t most = text.size() * (1 + separator.size());
+    // Names are short: they are written on the stack and appended in one step.
+    if (char buffer[256]; most <= sizeof buffer) {
+        out.append(buffer, static_cast<std::size_t>(write_joined(buffer, text, separator, first, rest) - buffer));
+        return;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + most);
+    char* end = write_joined(out.data() + at, text, separator, first, rest);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 struct Forms {

@@ -140,9 +140,16 @@ const ValueList& RuleView::maps() {
 }
 
 PropertyMapView* RuleView::map_named(std::string_view name) {
+    // Templates ask for the same map for every property in a row.
+    if (last_asked_ && *last_asked_ == name) return last_found_;
+    last_found_ = nullptr;
     for (const Value& v : maps())
-        if (same_ignoring_case(v.as_subject()->name(), name)) return static_cast<PropertyMapView*>(v.as_subject());
-    return nullptr;
+        if (same_ignoring_case(v.as_subject()->name(), name)) {
+            last_found_ = static_cast<PropertyMapView*>(v.as_subject());
+            break;
+        }
+    last_asked_ = std::string(name);
+    return last_found_;
 }
 
 bool RuleView::relation(std::string_view name, Value& out) {

@@ -100,6 +100,8 @@ protected:
 
 private:
     ListPtr maps_;
+    std::optional<std::string> last_asked_;
+    PropertyMapView* last_found_ = nullptr;
 };
 
 class ModelSnapshot final : public Environment {
