@@ -47,6 +47,22 @@ struct ForeignRow {
     long long sequence = 0;
 };
 
+bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+}
+
+// The databases' own catalogs, which are never imported.
+bool is_system_schema(std::u16string_view schema) {
+    return schema == u"pg_catalog" || schema == u"information_schema" || schema.starts_with(u"pg_toast") ||
+           schema.starts_with(u"pg_temp_") || schema == u"sys" || schema == u"INFORMATION_SCHEMA";
+}
+
+// The schema a table's name needs no qualification in: PostgreSQL's, SQL Server's, SQLite's.
+bool is_default_schema(std::u16string_view schema) {
+    return schema.empty() || schema == u"public" || schema == u"dbo" || equal_ignoring_case(schema, u"main");
+}
+
 std::u16string driver_message(const std::exception& e) { return velmora::com::from_utf8(e.what()); }
 
 bool contains_ignoring_case(std::u16string_view text, std::u16string_view part) {
@@ -175,6 +191,10 @@ bool TDBAccess::IsKeyColumn(const std::u16string& table, const std::u16string& c
     return std::find(keys.begin(), keys.end(), column) != keys.end();
 }
 
+std::u16string TDBAccess::ObjectNameOf(const std::u16string& schema, const std::u16string& table) {
+    return is_default_schema(schema) ? table : schema + u"." + table;
+}
+
 bool TDBAccess::ImportSchema(ISysModel* model) {
     Imported = {};
     if (!Connect() || !ProbeDatabase()) return false;
@@ -199,6 +219,8 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
             const std::u16string type = catalog.text(4).value_or(u"");
             if (type != u"TABLE" && type != u"VIEW") continue;
             if (sqlite && name.starts_with(u"sqlite_")) continue;
+            if (is_system_schema(schema)) continue;
+            if (!Schemas.empty() && std::find(Schemas.begin(), Schemas.end(), schema) == Schemas.end()) continue;
             tables.push_back({std::move(schema), std::move(name), type == u"VIEW"});
         }
     }
@@ -211,8 +233,9 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         const std::u16string object_id = new_id();
         put(object.get(), &ISysObject::put_SysObjectID, object_id);
         put(object.get(), &ISysObject::put_SysModelID, std::u16string(model_id.view()));
-        put(object.get(), &ISysObject::put_ObjectName, table.name);
-        put(object.get(), &ISysObject::put_DisplayName, table.name);
+        const std::u16string object_name = ObjectNameOf(table.schema, table.name);
+        put(object.get(), &ISysObject::put_ObjectName, object_name);
+        put(object.get(), &ISysObject::put_DisplayName, object_name);
         const LONG left = random_below(500);
         const LONG top = random_below(500);
         put(object.get(), &ISysObject::put_Diagram_Left, left);
@@ -277,9 +300,11 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
             keys.foreign_keys_of(table.schema, table.name);
             while (keys.fetch()) {
                 ForeignRow row;
-                row.primary_table = keys.text(3).value_or(u"");
+                const std::u16string primary_schema = keys.text(2).value_or(u"");
+                row.primary_table = ObjectNameOf(primary_schema, keys.text(3).value_or(u""));
                 row.primary_column = keys.text(4).value_or(u"");
-                row.foreign_table = keys.text(7).value_or(u"");
+                const std::u16string foreign_schema = keys.text(6).value_or(u"");
+                row.foreign_table = ObjectNameOf(foreign_schema, keys.text(7).value_or(u""));
                 row.foreign_column = keys.text(8).value_or(u"");
                 row.sequence = keys.integer(9).value_or(0);
                 row.name = keys.text(12).value_or(u"");

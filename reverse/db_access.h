@@ -22,6 +22,9 @@ public:
 
     // Set before the first Connect (the connection-string editor stores its choice here).
     std::u16string ConnectionString;
+    // The schemas ImportSchema reads, by their exact names; empty: every schema but the
+    // database's own catalogs.
+    std::vector<std::u16string> Schemas;
     std::u16string LastError;
     // The LastError text of every query of one table (columns, keys, foreign keys) that
     // failed during ImportSchema, in order; the import goes on without what it would have read.
@@ -40,6 +43,10 @@ public:
     // Runs the query; its result stays open in the current query.
     bool OpenQuery(const std::u16string& sql);
     void Disconnect();
+    // The object name of a table: its name in the database's default schema ("public", "dbo",
+    // "main" or none), "schema.table" in any other, so that tables of one name in two schemas
+    // stay apart.
+    static std::u16string ObjectNameOf(const std::u16string& schema, const std::u16string& table);
     // Appends an object per table and view, a property per column and a foreign per column
     // pair of every foreign key to the model. False, with the model unchanged, when no
     // connection can be made or it reaches no database.

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -29,6 +30,12 @@ TDlgReserveEngineer::TDlgReserveEngineer(velmora::app::Entity model, QWidget* pa
     rbFromDatabase->setChecked(true);
     auto* options = new QVBoxLayout(rgOption);
     options->addWidget(rbFromDatabase);
+    lblSchemas = new QLabel(tr("只导入这些模式(用逗号分隔,留空则导入全部):"), rgOption);
+    edtSchemas = new QLineEdit(rgOption);
+    edtSchemas->setObjectName(QStringLiteral("edtSchemas"));
+    lblSchemas->setBuddy(edtSchemas);
+    options->addWidget(lblSchemas);
+    options->addWidget(edtSchemas);
     auto* buttons = new QDialogButtonBox(this);
     btnExec = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
     btnExec->setObjectName(QStringLiteral("btnExec"));
@@ -48,12 +55,20 @@ void TDlgReserveEngineer::Execute(const velmora::app::Entity& model, QWidget* pa
     dialog.exec();
 }
 
+std::vector<std::u16string> TDlgReserveEngineer::SchemasGiven() const {
+    std::vector<std::u16string> schemas;
+    for (const QString& part : edtSchemas->text().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const QString name = part.trimmed(); !name.isEmpty()) schemas.push_back(name.toStdU16String());
+    return schemas;
+}
+
 void TDlgReserveEngineer::btnExecClick() {
     auto& dialogs = velmora::app::user_dialogs();
     TReserveEngineer engineer;
     QString connection = QString::fromStdU16String(engineer.ConnectionString);
     if (!dialogs.edit_connection_string(this, connection)) return;
     engineer.ConnectionString = connection.toStdU16String();
+    engineer.Schemas = SchemasGiven();
     const QString caption = tr("提示");
     if (engineer.ImportSchema(static_cast<ISysModel*>(model_.get()))) {
         const auto& added = engineer.Imported;

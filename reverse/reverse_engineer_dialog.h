@@ -1,4 +1,5 @@
 // The reverse-engineering dialog for one model, named at its top: one option, "从数据库反向导入",
+// a line limiting the import to the schemas named in it,
 // "确定", which asks for a connection string and appends that database's schema to the model,
 // and "取消". A successful import reports what it added and closes the dialog; a failed one
 // keeps it open for another try.
@@ -6,10 +7,14 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 #include "app/model_application.h"
 
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
@@ -26,9 +31,14 @@ public:
     // One import: a new connection string, then the import and its outcome.
     void btnExecClick();
 
+    // The schemas the import is limited to, as typed in edtSchemas (comma-separated).
+    std::vector<std::u16string> SchemasGiven() const;
+
     QLabel* lblModel = nullptr;
     QGroupBox* rgOption = nullptr;
     QRadioButton* rbFromDatabase = nullptr;
+    QLabel* lblSchemas = nullptr;
+    QLineEdit* edtSchemas = nullptr;
     QPushButton* btnExec = nullptr;
     QPushButton* btnCancel = nullptr;
 

@@ -353,6 +353,10 @@
         <source>%1 个查询失败,相应的表缺少列或外键:</source>
         <translation>%1 queries failed; their tables lack columns or foreign keys:</translation>
     </message>
+    <message>
+        <source>只导入这些模式(用逗号分隔,留空则导入全部):</source>
+        <translation>Import only these schemas (comma-separated; empty for all):</translation>
+    </message>
 </context>
 <context>
     <name>TDlgTextEdit</name>

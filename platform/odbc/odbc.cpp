@@ -121,8 +121,10 @@ void Statement::execute(const std::u16string& sql) {
 }
 
 void Statement::tables(const std::u16string& table_types) {
-    const std::u16string any = u"%";
-    check(SQLTablesW(handle_, nullptr, 0, nullptr, 0, wide(any), SQL_NTS, wide(table_types), SQL_NTS),
+    // The schema is given as a pattern too: PostgreSQL's driver reads a table pattern without
+    // one as the tables the search path reaches, which leaves out every schema but "public".
+    const std::u16string any = u"%", any_schema = u"%";
+    check(SQLTablesW(handle_, nullptr, 0, wide(any_schema), SQL_NTS, wide(any), SQL_NTS, wide(table_types), SQL_NTS),
           SQL_HANDLE_STMT, handle_, "SQLTables");
 }
 

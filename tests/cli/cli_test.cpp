@@ -36,7 +36,11 @@ TEST(CliTest, HelpAndVersionGoToStandardOutputAndUsageErrorsToStandardError) {
     EXPECT_EQ(cli({"--version"}).out, "velmora-cli 0.1\n");
 
     const std::vector<std::vector<std::string>> wrong = {
-        {}, {"frobnicate"}, {"check"}, {"generate", "m.vmd", "--group", "g"}, {"import-schema", "m.vmd", "--model", "m"}};
+        {}, {"frobnicate"}, {"check"}, {"generate", "m.vmd", "--group", "g"}, {"import-schema", "m.vmd", "--model", "m"},
+        {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--schema"},
+        {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--schemas", "s"},
+        {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--connection-file", "f"},
+        {"import-schema", "m.vmd", "--schema", "s", "--connection", "c", "--schema", "t"}};
     for (const auto& args : wrong) {
         const ProgramRun run = cli(args);
         EXPECT_EQ(run.status, 2) << args.size();

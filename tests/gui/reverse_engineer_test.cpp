@@ -93,6 +93,14 @@ TEST_F(ReverseEngineerTest, TheDialogImportsAfterAConfirmedStringAndTellsTheOutc
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
+    // The schema line: names typed between commas, blanks around them dropped.
+    TDlgReserveEngineer limited(model);
+    limited.show();
+    EXPECT_EQ(limited.lblSchemas->buddy(), limited.edtSchemas);
+    EXPECT_TRUE(limited.SchemasGiven().empty());
+    QTest::keyClicks(limited.edtSchemas, QStringLiteral(" sales , Human Resources,,"));
+    EXPECT_EQ(limited.SchemasGiven(), (std::vector<std::u16string>{u"sales", u"Human Resources"}));
+
     TDlgReserveEngineer cancelled(model);
     cancelled.show();
     QTest::mouseClick(cancelled.btnCancel, Qt::LeftButton);

@@ -289,6 +289,48 @@ TEST_P(ImportSchemaTest, NamesComeInWholeAndMatchOnlyThemselves) {
     }
 }
 
+// Tables of every schema come in, those outside the default schema named "schema.table",
+// with the foreign keys between them; the database's own catalogs stay out, and a list of
+// schemas limits the import to them.
+TEST_P(ImportSchemaTest, EverySchemaComesInWithQualifiedNames) {
+    if (!postgres_) GTEST_SKIP() << "SQLite has one schema";
+    database_->run({u"create schema sales", u"create schema \"Human Resources\"",
+                    u"create table sales.\"Order\" (id integer primary key, customer integer references \"Customer\"(\"ID\"))",
+                    u"create table sales.line (\"order\" integer, n integer, primary key (\"order\", n), "
+                    u"foreign key (\"order\") references sales.\"Order\"(id))",
+                    u"create table \"Human Resources\".\"Customer\" (x integer)",
+                    u"create view \"Human Resources\".staff as select * from \"Human Resources\".\"Customer\""});
+    TReserveEngineer engineer;
+    engineer.ConnectionString = database_->connection();
+    ASSERT_TRUE(engineer.ImportSchema(model_.get())) << velmora::com::to_utf8(engineer.LastError);
+    auto objects = objects_of(model_.get());
+    for (const auto* name : {u"Customer", u"sales.Order", u"sales.line", u"Human Resources.Customer", u"Human Resources.staff"})
+        EXPECT_NE(find(objects, name), nullptr) << velmora::com::to_utf8(name);
+    EXPECT_EQ(names(find(objects, u"sales.line")->properties, true), (Names{u"order", u"n"}));
+    for (const auto& o : objects)
+        EXPECT_FALSE(o.name.starts_with(u"pg_") || o.name.starts_with(u"information_schema"))
+            << velmora::com::to_utf8(o.name);
+    const auto foreigns = foreigns_of(model_.get());
+    for (const Foreign& f : {Foreign{u"sales.Order", u"customer", u"Customer", u"ID", model_id_, false, 4},
+                             Foreign{u"sales.line", u"order", u"sales.Order", u"id", model_id_, false, 4}})
+        EXPECT_NE(std::find(foreigns.begin(), foreigns.end(), f), foreigns.end())
+            << velmora::com::to_utf8(f.foreign_object + u" -> " + f.primary_object);
+
+    // Only the schemas named.
+    ComPtr<ISysObjectList> list;
+    check(model_->get_SysObjectList(list.out()));
+    check(list->Clear());
+    TReserveEngineer limited;
+    limited.ConnectionString = database_->connection();
+    limited.Schemas = {u"Human Resources"};
+    ASSERT_TRUE(limited.ImportSchema(model_.get())) << velmora::com::to_utf8(limited.LastError);
+    objects = objects_of(model_.get());
+    Names imported;
+    for (const auto& o : objects) imported.push_back(o.name);
+    std::sort(imported.begin(), imported.end());
+    EXPECT_EQ(imported, (Names{u"Human Resources.Customer", u"Human Resources.staff"}));
+}
+
 TEST_P(ImportSchemaTest, WhatIsNoDatabaseFailsWithAReasonAndLeavesTheModel) {
     if (postgres_) GTEST_SKIP() << "files opened as databases are SQLite's";
     char folder_name[] = "/tmp/velmora-notdb-XXXXXX";

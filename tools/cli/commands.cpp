@@ -97,7 +97,8 @@ int generate(const std::string& model, const std::string& group_name, const std:
     return outcome == velmora::codegen::RunOutcome::Completed ? 0 : 1;
 }
 
-int import_schema(const std::string& model_file, const std::string& model_name, const std::string& connection) {
+int import_schema(const std::string& model_file, const std::string& model_name, const std::string& connection,
+                  const std::vector<std::string>& schemas) {
     const auto manager = open_model(model_file);
     const auto model = find_model(manager.get(), velmora::com::from_utf8(model_name));
     if (!model) {
@@ -106,6 +107,7 @@ int import_schema(const std::string& model_file, const std::string& model_name, 
     }
     velmora::reverse::TReserveEngineer engineer;
     engineer.ConnectionString = velmora::com::from_utf8(connection);
+    for (const std::string& schema : schemas) engineer.Schemas.push_back(velmora::com::from_utf8(schema));
     const bool imported = engineer.ImportSchema(model.get());
     engineer.Disconnect();
     if (!imported) {

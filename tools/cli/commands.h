@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmora::cli {
 
@@ -9,7 +10,9 @@ namespace velmora::cli {
 int generate(const std::string& model, const std::string& group, const std::string& out);
 // Appends the schema of the database reached by the ODBC connection string to the model
 // named (its name or identifier) and saves the file; 0 after "反向导入成功!".
-int import_schema(const std::string& model, const std::string& model_name, const std::string& connection);
+// schemas: the schemas to import, all when empty.
+int import_schema(const std::string& model, const std::string& model_name, const std::string& connection,
+                  const std::vector<std::string>& schemas);
 // Opens the file and prints the number of entities of each kind.
 int check_model(const std::string& model);
 

@@ -2,15 +2,18 @@
 //   velmora-cli generate MODEL.vmd --group NAME --out DIR
 //   velmora-cli import-schema MODEL.vmd --model NAME --connection "ODBC connection string"
 //   velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH (- for standard input)
+//     either of them followed by --schema NAME, as often as needed
 //   velmora-cli check MODEL.vmd
 //   velmora-cli --help | --version
 // It registers the component libraries beside it when they are not registered yet.
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/shipped/shipped_servers.h"
@@ -23,6 +26,7 @@ const char* kUsage =
     "usage: velmora-cli generate MODEL.vmd --group NAME --out DIR\n"
     "       velmora-cli import-schema MODEL.vmd --model NAME --connection \"ODBC connection string\"\n"
     "       velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH\n"
+    "                   [--schema NAME]...\n"
     "       velmora-cli check MODEL.vmd\n"
     "       velmora-cli --help | --version\n"
     "\n"
@@ -33,7 +37,9 @@ const char* kUsage =
     "          model NAME (its name or identifier) and saves the file; exit 0 on success.\n"
     "          --connection-file reads the connection string from PATH (its owner alone may\n"
     "          read it, as with an ssh key) or, for -, from standard input, so that a password\n"
-    "          does not show in the process list\n"
+    "          does not show in the process list. Every schema the login can read is\n"
+    "          imported (not the database's own catalogs); --schema, as often as needed,\n"
+    "          imports only the schemas named\n"
     "check     opens the model file and prints the number of entities of each kind\n";
 
 std::string program_dir() {
@@ -49,6 +55,22 @@ std::string option(const std::vector<std::string>& args, const char* flag) {
     for (std::size_t i = 2; i + 1 < args.size(); i += 2)
         if (args[i] == flag) return args[i + 1];
     return {};
+}
+
+// Every value given after a flag that may repeat.
+std::vector<std::string> options(const std::vector<std::string>& args, const char* flag) {
+    std::vector<std::string> values;
+    for (std::size_t i = 2; i + 1 < args.size(); i += 2)
+        if (args[i] == flag) values.push_back(args[i + 1]);
+    return values;
+}
+
+// Flags and values in pairs after the command and the file, each flag one of known.
+bool only_flags(const std::vector<std::string>& args, std::initializer_list<std::string_view> known) {
+    if (args.size() % 2 != 0) return false;
+    for (std::size_t i = 2; i < args.size(); i += 2)
+        if (std::find(known.begin(), known.end(), args[i]) == known.end()) return false;
+    return true;
 }
 
 }  // namespace
@@ -76,14 +98,17 @@ int main(int argc, char** argv) {
                 return velmora::cli::generate(args[1], group, out);
             }
         }
-        if (args.size() == 6 && args[0] == "import-schema") {
+        if (args.size() >= 6 && args[0] == "import-schema" &&
+            only_flags(args, {"--model", "--connection", "--connection-file", "--schema"}) &&
+            options(args, "--model").size() == 1 &&
+            options(args, "--connection").size() + options(args, "--connection-file").size() == 1) {
             const std::string model = option(args, "--model");
             std::string connection = option(args, "--connection");
             if (const std::string file = option(args, "--connection-file"); !file.empty())
                 connection = velmora::cli::read_connection_file(file);
             if (!model.empty() && !connection.empty()) {
                 register_components();
-                return velmora::cli::import_schema(args[1], model, connection);
+                return velmora::cli::import_schema(args[1], model, connection, options(args, "--schema"));
             }
         }
     } catch (const std::exception& e) {
