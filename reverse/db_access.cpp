@@ -10,6 +10,7 @@
 #include "platform/com/guid.h"
 #include "platform/odbc/connection_string.h"
 #include "platform/com/ansi_text.h"
+#include "reverse/bulk_catalog.h"
 #include "reverse/column_types.h"
 #include "reverse/diagram_positions.h"
 
@@ -40,11 +41,6 @@ struct TableName {
     std::u16string schema;
     std::u16string name;
     bool is_view;
-};
-
-struct ForeignRow {
-    std::u16string foreign_table, foreign_column, primary_table, primary_column, name;
-    long long sequence = 0;
 };
 
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
@@ -172,7 +168,12 @@ std::vector<std::u16string> TDBAccess::KeyColumns(const std::u16string& schema, 
         for (auto& [sequence, column] : ordered) columns.push_back(std::move(column));
     }
     if (!columns.empty()) return columns;
-    // Without a primary key, the first unique index the database lists.
+    return UniqueIndexColumns(schema, table);
+}
+
+// The columns of the first unique index the database lists for the table.
+std::vector<std::u16string> TDBAccess::UniqueIndexColumns(const std::u16string& schema, const std::u16string& table) {
+    std::vector<std::u16string> columns;
     auto indexes = conn_.statement();
     indexes.unique_indexes(schema, table);
     std::optional<std::u16string> first;
@@ -225,6 +226,10 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         }
     }
     const std::u16string quote = conn_.identifier_quote();
+    // The catalog of all tables at once where the database gives it, else table by table.
+    const auto all_columns = read_all_column_names(conn_);
+    const auto all_keys = read_all_primary_keys(conn_);
+    const auto all_foreigns = read_all_foreign_keys(conn_);
 
     for (const TableName& table : tables) {
         ComPtr<ISysObject> object;
@@ -261,8 +266,15 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         std::vector<std::u16string> names;
         std::vector<std::u16string> keys;
         try {
-            names = CatalogColumnNames(table.schema, table.name);
-            keys = KeyColumns(table.schema, table.name);
+            const TableKey key{table.schema, table.name};
+            if (all_columns) {
+                if (auto found = all_columns->find(key); found != all_columns->end()) names = found->second;
+            } else {
+                names = CatalogColumnNames(table.schema, table.name);
+            }
+            if (!all_keys) keys = KeyColumns(table.schema, table.name);
+            else if (auto found = all_keys->find(key); found != all_keys->end()) keys = found->second;
+            else keys = UniqueIndexColumns(table.schema, table.name);
         } catch (const velmora::odbc::Error& e) {
             QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table.name +
                                     std::u16string(kCrLf) + driver_message(e));
@@ -295,16 +307,22 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     for (const TableName& table : tables) {
         if (table.is_view) continue;
         std::vector<ForeignRow> of_table;
+        if (all_foreigns) {
+            if (auto found = all_foreigns->find({table.schema, table.name}); found != all_foreigns->end())
+                rows.insert(rows.end(), found->second.begin(), found->second.end());
+            continue;
+        }
         try {
             auto keys = conn_.statement();
             keys.foreign_keys_of(table.schema, table.name);
             while (keys.fetch()) {
+                // Drivers need the values of a row read from left to right.
                 ForeignRow row;
-                const std::u16string primary_schema = keys.text(2).value_or(u"");
-                row.primary_table = ObjectNameOf(primary_schema, keys.text(3).value_or(u""));
+                row.primary_schema = keys.text(2).value_or(u"");
+                row.primary_table = keys.text(3).value_or(u"");
                 row.primary_column = keys.text(4).value_or(u"");
-                const std::u16string foreign_schema = keys.text(6).value_or(u"");
-                row.foreign_table = ObjectNameOf(foreign_schema, keys.text(7).value_or(u""));
+                row.foreign_schema = keys.text(6).value_or(u"");
+                row.foreign_table = keys.text(7).value_or(u"");
                 row.foreign_column = keys.text(8).value_or(u"");
                 row.sequence = keys.integer(9).value_or(0);
                 row.name = keys.text(12).value_or(u"");
@@ -326,9 +344,9 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         ++Imported.foreigns;
         put(foreign.get(), &ISysForeign::put_SysForeignID, new_id());
         put(foreign.get(), &ISysForeign::put_SysModelID, std::u16string(model_id.view()));
-        put(foreign.get(), &ISysForeign::put_ForeignObject, row.foreign_table);
+        put(foreign.get(), &ISysForeign::put_ForeignObject, ObjectNameOf(row.foreign_schema, row.foreign_table));
         put(foreign.get(), &ISysForeign::put_ForeignKey, row.foreign_column);
-        put(foreign.get(), &ISysForeign::put_PrimaryObject, row.primary_table);
+        put(foreign.get(), &ISysForeign::put_PrimaryObject, ObjectNameOf(row.primary_schema, row.primary_table));
         put(foreign.get(), &ISysForeign::put_PrimaryKey, row.primary_column);
         put(foreign.get(), &ISysForeign::put_IsLookup, VARIANT_BOOL(VARIANT_FALSE));
         put(foreign.get(), &ISysForeign::put_Diagram_Pen_Mode, LONG{4});

@@ -63,6 +63,8 @@ public:
     velmora::odbc::Statement* qry() { return qry_ ? &*qry_ : nullptr; }
 
 private:
+    std::vector<std::u16string> UniqueIndexColumns(const std::u16string& schema, const std::u16string& table);
+
     velmora::odbc::Connection conn_;
     std::optional<velmora::odbc::Statement> qry_;
 };

@@ -3,7 +3,9 @@
 
 Starts a throw-away PostgreSQL server on 127.0.0.1, creates one database per size (N tables of
 10 columns, N foreign keys), imports each with both tools, checks both results and prints the
-median times, their ratio and velmora's cost per 100 tables.
+median times, their ratio, velmora's peak memory and its cost per 100 tables. pgmodeler-cli is
+given --peer-limit seconds for one import (10 minutes unless told) and left out of larger sizes
+once it needs more.
 """
 import argparse
 import glob
@@ -119,17 +121,45 @@ def schema_sql(n):
     return "\n".join(out) + "\n"
 
 
-def timed(cmd, env=None):
+class Finished:
+    """What a timed run left: its exit code, its output and its peak resident memory."""
+
+    def __init__(self, returncode, stdout, stderr, peak_mib):
+        self.returncode, self.stdout, self.stderr, self.peak_mib = returncode, stdout, stderr, peak_mib
+
+
+def timed(cmd, env=None, limit=None):
+    """Seconds the command took and how it finished; None for the run when it passed limit seconds."""
     start = time.perf_counter()
-    p = subprocess.run(cmd, capture_output=True, text=True, env=env)
-    return time.perf_counter() - start, p
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        proc = subprocess.Popen(cmd, stdout=out, stderr=err, env=env)
+        deadline = None if limit is None else start + limit
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if deadline is not None and time.perf_counter() > deadline:
+                proc.kill()
+                os.wait4(proc.pid, 0)
+                return time.perf_counter() - start, None
+            time.sleep(0.01)
+        seconds = time.perf_counter() - start
+        out.seek(0)
+        err.seek(0)
+        code = os.waitstatus_to_exitcode(status)
+        return seconds, Finished(code, out.read().decode(errors="replace"), err.read().decode(errors="replace"),
+                                 usage.ru_maxrss / 1024)
 
 
 def median_of(runs, measure):
-    """Median of up to `runs` calls of measure() (which returns seconds); fewer when one is very slow."""
+    """Median of up to `runs` calls of measure() (which returns seconds, or None for a run past its
+    time limit); fewer when one is very slow; None when a run did not finish."""
     times = []
     while len(times) < runs:
-        times.append(measure())
+        seconds = measure()
+        if seconds is None:
+            return None, len(times) + 1
+        times.append(seconds)
         if times[-1] > SLOW_SECONDS:
             break
     return statistics.median(times), len(times)
@@ -144,7 +174,9 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--cli", default=default_cli(), help="velmora-cli to time")
     ap.add_argument("--example", help="model file holding the model OrderManagement (default: the built Example.vmd)")
-    ap.add_argument("--sizes", default="250,500,1000", help="table counts, comma separated")
+    ap.add_argument("--sizes", default="250,1000,5000", help="table counts, comma separated")
+    ap.add_argument("--peer-limit", type=float, default=600,
+                    help="seconds pgmodeler-cli may take for one import; past it, larger sizes skip it")
     ap.add_argument("--runs", type=int, default=3, help="runs per measurement; the median is reported")
     ap.add_argument("--port", type=int, default=54331, help="first port to try for the server")
     args = ap.parse_args()
@@ -166,6 +198,7 @@ def main():
     server = Server(folder, free_port(args.port))
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # so the server is still stopped
     rows = []
+    peer_in_time = True
     try:
         for d in ("home", "config", "run"):
             os.mkdir(os.path.join(folder, d), 0o700)
@@ -188,9 +221,12 @@ def main():
             model_file = os.path.join(folder, f"{db}.vmd")
             ours = [cli, "import-schema", model_file, "--model", MODEL, "--connection", connection]
 
+            peaks = []
+
             def velmora():
                 shutil.copyfile(example, model_file)
                 seconds, p = timed(ours)
+                peaks.append(p.peak_mib)
                 if p.returncode != 0:
                     fail(f"velmora-cli import-schema failed at {n} tables, exit {p.returncode}\n{p.stdout}{p.stderr}")
                 after = entity_counts(cli, model_file)
@@ -206,7 +242,9 @@ def main():
             def pgmodeler():
                 if os.path.exists(dbm):
                     os.remove(dbm)
-                seconds, p = timed(theirs, env=peer_env)
+                seconds, p = timed(theirs, env=peer_env, limit=args.peer_limit)
+                if p is None:
+                    return None
                 if p.returncode != 0:
                     fail(f"pgmodeler-cli failed at {n} tables, exit {p.returncode}\n{p.stdout}{p.stderr}")
                 text = open(dbm, encoding="utf-8").read() if os.path.exists(dbm) else ""
@@ -219,18 +257,23 @@ def main():
                 print("velmora:   " + shlex.join(ours))
                 print("pgmodeler: " + shlex.join(theirs), flush=True)
             ours_s, ours_runs = median_of(args.runs, velmora)
-            theirs_s, theirs_runs = median_of(args.runs, pgmodeler)
-            rows.append((n, ours_s, theirs_s, ours_runs, theirs_runs))
-            print(f"  {n} tables: velmora {ours_s:.3f} s ({ours_runs} runs), "
-                  f"pgmodeler {theirs_s:.3f} s ({theirs_runs} runs)", flush=True)
+            theirs_s, theirs_runs = median_of(args.runs, pgmodeler) if peer_in_time else (None, 0)
+            peer_in_time = theirs_s is not None
+            rows.append((n, ours_s, theirs_s, ours_runs, theirs_runs, max(peaks)))
+            theirs_text = f"{theirs_s:.3f} s ({theirs_runs} runs)" if theirs_s is not None else \
+                f"did not finish within {args.peer_limit:.0f} s" if theirs_runs else "not run (slower than the limit before)"
+            print(f"  {n} tables: velmora {ours_s:.3f} s ({ours_runs} runs, peak {max(peaks):.0f} MiB), "
+                  f"pgmodeler {theirs_text}", flush=True)
     finally:
         server.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
-    print(f"\n{'tables':>7} {'velmora s':>10} {'pgmodeler s':>12} {'pgmodeler/velmora':>18} {'velmora s/100 tables':>21}")
-    for n, ours_s, theirs_s, _, _ in rows:
-        print(f"{n:>7} {ours_s:>10.3f} {theirs_s:>12.3f} {theirs_s / ours_s:>17.2f}x {ours_s / n * 100:>21.3f}")
-    if any(r[3] < args.runs or r[4] < args.runs for r in rows):
+    print(f"\n{'tables':>7} {'velmora s':>10} {'peak MiB':>9} {'pgmodeler s':>12} {'pgmodeler/velmora':>18} "
+          f"{'velmora s/100 tables':>21}")
+    for n, ours_s, theirs_s, _, _, peak in rows:
+        theirs = f"{theirs_s:>12.3f} {theirs_s / ours_s:>17.2f}x" if theirs_s is not None else f"{'-':>12} {'-':>18}"
+        print(f"{n:>7} {ours_s:>10.3f} {peak:>9.0f} {theirs} {ours_s / n * 100:>21.3f}")
+    if any(r[3] < args.runs or (r[2] is not None and r[4] < args.runs) for r in rows):
         print(f"(runs slower than {SLOW_SECONDS} s were not repeated: the median is over fewer runs)")
     if len(rows) > 1:
         (n0, s0, *_), (n1, s1, *_) = rows[0], rows[-1]

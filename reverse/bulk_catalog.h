@@ -1,0 +1,36 @@
+// A database's catalog read in a few calls for every table at once, where the database
+// allows it: the column names of all tables through one catalog call, and for PostgreSQL
+// the primary and foreign keys of all tables through one query each. Every reader answers
+// nothing when the database does not give what it asks, and the import then asks table by
+// table as before.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/odbc/odbc.h"
+
+namespace velmora::reverse {
+
+// A table by its schema (empty when the database has none) and its name.
+using TableKey = std::pair<std::u16string, std::u16string>;
+
+// One column pair of a foreign key, as SQLForeignKeys lists it.
+struct ForeignRow {
+    std::u16string foreign_schema, foreign_table, foreign_column;
+    std::u16string primary_schema, primary_table, primary_column;
+    std::u16string name;
+    long long sequence = 0;
+};
+
+// Each table's column names in their order.
+std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_names(velmora::odbc::Connection& c);
+// Each table's primary-key columns in key order (tables without one are absent).
+std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_primary_keys(velmora::odbc::Connection& c);
+// Each referencing table's foreign-key column pairs, by key name, then in key order.
+std::optional<std::map<TableKey, std::vector<ForeignRow>>> read_all_foreign_keys(velmora::odbc::Connection& c);
+
+}  // namespace velmora::reverse
