@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/odbc/connection_string.h"
+
 namespace velmora::reverse {
 
 namespace {
@@ -44,7 +46,43 @@ std::map<TableKey, std::vector<std::u16string>> in_order(Positioned& positioned)
     return out;
 }
 
+constexpr std::size_t kTablesPerBatch = 100;
+
 }  // namespace
+
+std::u16string select_nothing_from(const TableKey& table, const std::u16string& quote) {
+    // The names go into the query quoted, never as SQL of their own.
+    std::u16string from = velmora::odbc::quote_identifier(table.second, quote);
+    if (!table.first.empty()) from = velmora::odbc::quote_identifier(table.first, quote) + u"." + from;
+    return u"select * from " + from + u" where 1=0";
+}
+
+std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> describe_in_batches(velmora::odbc::Connection& c,
+                                                                               const std::vector<TableKey>& tables,
+                                                                               const std::u16string& quote) {
+    std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> described;
+    if (!is_postgres(c)) return described;
+    for (std::size_t first = 0; first < tables.size(); first += kTablesPerBatch) {
+        const std::size_t end = std::min(tables.size(), first + kTablesPerBatch);
+        std::u16string sql;
+        for (std::size_t i = first; i < end; ++i) sql += select_nothing_from(tables[i], quote) + u";";
+        std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> batch;
+        try {
+            auto query = c.statement();
+            query.execute(sql);
+            for (std::size_t i = first; i < end; ++i) {
+                if (i > first && !query.more_results()) throw velmora::odbc::Error("a result is missing", "HY000");
+                auto& columns = batch[tables[i]];
+                const int count = query.column_count();
+                for (int k = 1; k <= count; ++k) columns.push_back(query.describe(k));
+            }
+        } catch (const velmora::odbc::Error&) {
+            continue;  // each of these tables is described alone, which names the one that fails
+        }
+        described.merge(batch);
+    }
+    return described;
+}
 
 std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_names(velmora::odbc::Connection& c) {
     Positioned ordered;

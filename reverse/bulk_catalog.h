@@ -26,10 +26,18 @@ struct ForeignRow {
     long long sequence = 0;
 };
 
+// The query whose result describes a table's columns without reading a row.
+std::u16string select_nothing_from(const TableKey& table, const std::u16string& quote);
 // Each table's column names in their order.
 std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_names(velmora::odbc::Connection& c);
 // Each table's primary-key columns in key order (tables without one are absent).
 std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_primary_keys(velmora::odbc::Connection& c);
+// The result columns of "select * from" each table, described a hundred tables to a round
+// trip where the database runs several statements in one call (PostgreSQL). A table whose
+// batch fails is absent, to be described alone. quote is the identifier quote.
+std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> describe_in_batches(velmora::odbc::Connection& c,
+                                                                               const std::vector<TableKey>& tables,
+                                                                               const std::u16string& quote);
 // Each referencing table's foreign-key column pairs, by key name, then in key order.
 std::optional<std::map<TableKey, std::vector<ForeignRow>>> read_all_foreign_keys(velmora::odbc::Connection& c);
 

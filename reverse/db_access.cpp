@@ -230,6 +230,9 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     const auto all_columns = read_all_column_names(conn_);
     const auto all_keys = read_all_primary_keys(conn_);
     const auto all_foreigns = read_all_foreign_keys(conn_);
+    std::vector<TableKey> keys_of_tables;
+    for (const TableName& table : tables) keys_of_tables.push_back({table.schema, table.name});
+    auto described = describe_in_batches(conn_, keys_of_tables, quote);
 
     for (const TableName& table : tables) {
         ComPtr<ISysObject> object;
@@ -250,17 +253,18 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         put(object.get(), &ISysObject::put_Diagram_Brush_Color, LONG{16777215});
         put(object.get(), &ISysObject::put_Diagram_Pen_Mode, LONG{4});
 
-        // The name goes into the query quoted, never as SQL of its own.
-        std::u16string from = velmora::odbc::quote_identifier(table.name, quote);
-        if (!table.schema.empty()) from = velmora::odbc::quote_identifier(table.schema, quote) + u"." + from;
-        if (!OpenQuery(u"select * from " + from + u" where 1=0")) {
-            QueryFailures.push_back(LastError);
-            continue;
-        }
-        const int count = qry_->column_count();
         std::vector<velmora::odbc::ColumnInfo> columns;
-        for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));
-        qry_.reset();
+        if (auto found = described.find({table.schema, table.name}); found != described.end()) {
+            columns = std::move(found->second);
+        } else {
+            if (!OpenQuery(select_nothing_from({table.schema, table.name}, quote))) {
+                QueryFailures.push_back(LastError);
+                continue;
+            }
+            const int count = qry_->column_count();
+            for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));
+            qry_.reset();
+        }
         // The names in full as the catalog has them (a result column may be named only in
         // part, "a.b" as "b", or cut short), when it lists the same columns.
         std::vector<std::u16string> names;

@@ -213,6 +213,13 @@ std::optional<long long> Statement::integer(int column) {
 
 void Statement::close_cursor() { SQLFreeStmt(handle_, SQL_CLOSE); }
 
+bool Statement::more_results() {
+    const SQLRETURN r = SQLMoreResults(handle_);
+    if (r == SQL_NO_DATA) return false;
+    check(r, SQL_HANDLE_STMT, handle_, "SQLMoreResults");
+    return true;
+}
+
 namespace {
 
 // The name pairs a driver-manager listing (SQLDriversW, SQLDataSourcesW) gives, in its order.

@@ -95,6 +95,9 @@ public:
     std::optional<long long> integer(int column);
     // Ends the current result so the statement can run again.
     void close_cursor();
+    // Moves on to the next result of SQL text holding several statements; false when there
+    // is none.
+    bool more_results();
 
 private:
     friend class Connection;
