@@ -124,8 +124,13 @@ void Statement::tables(const std::u16string& table_types) {
     // The schema is given as a pattern too: PostgreSQL's driver reads a table pattern without
     // one as the tables the search path reaches, which leaves out every schema but "public".
     const std::u16string any = u"%", any_schema = u"%";
-    check(SQLTablesW(handle_, nullptr, 0, wide(any_schema), SQL_NTS, wide(any), SQL_NTS, wide(table_types), SQL_NTS),
-          SQL_HANDLE_STMT, handle_, "SQLTables");
+    if (SQL_SUCCEEDED(
+            SQLTablesW(handle_, nullptr, 0, wide(any_schema), SQL_NTS, wide(any), SQL_NTS, wide(table_types), SQL_NTS)))
+        return;
+    // A driver of a database without schemas may refuse the pattern: asked again without it.
+    SQLFreeStmt(handle_, SQL_CLOSE);
+    check(SQLTablesW(handle_, nullptr, 0, nullptr, 0, wide(any), SQL_NTS, wide(table_types), SQL_NTS), SQL_HANDLE_STMT,
+          handle_, "SQLTables");
 }
 
 void Statement::primary_keys(const std::u16string& schema, const std::u16string& table) {
