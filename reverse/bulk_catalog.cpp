@@ -48,7 +48,44 @@ std::map<TableKey, std::vector<std::u16string>> in_order(Positioned& positioned)
 
 constexpr std::size_t kTablesPerBatch = 100;
 
+// Where a result holds a table's schema, its name, a name of one of its parts and that part's
+// position, in this order from left to right (column numbers from 1).
+struct PositionedColumns {
+    int schema, table, name, position;
+};
+
+// Adds each row's name at its position to its table.
+void collect(velmora::odbc::Statement& rows, const PositionedColumns& at, Positioned& into) {
+    while (rows.fetch()) {
+        std::u16string schema = rows.text(at.schema).value_or(u"");
+        std::u16string table = rows.text(at.table).value_or(u"");
+        std::u16string name = rows.text(at.name).value_or(u"");
+        const long long position = rows.integer(at.position).value_or(0);
+        into[{std::move(schema), std::move(table)}].emplace_back(position, std::move(name));
+    }
+}
+
 }  // namespace
+
+ForeignRow read_foreign_row(velmora::odbc::Statement& rows, const ForeignColumns& at) {
+    std::pair<int, std::u16string ForeignRow::*> texts[] = {
+        {at.primary_schema, &ForeignRow::primary_schema}, {at.primary_table, &ForeignRow::primary_table},
+        {at.primary_column, &ForeignRow::primary_column}, {at.foreign_schema, &ForeignRow::foreign_schema},
+        {at.foreign_table, &ForeignRow::foreign_table},   {at.foreign_column, &ForeignRow::foreign_column},
+        {at.name, &ForeignRow::name}};
+    std::sort(std::begin(texts), std::end(texts), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ForeignRow row;
+    bool sequence_read = false;
+    for (const auto& [column, member] : texts) {
+        if (!sequence_read && at.sequence < column) {
+            row.sequence = rows.integer(at.sequence).value_or(0);
+            sequence_read = true;
+        }
+        row.*member = rows.text(column).value_or(u"");
+    }
+    if (!sequence_read) row.sequence = rows.integer(at.sequence).value_or(0);
+    return row;
+}
 
 std::u16string select_nothing_from(const TableKey& table, const std::u16string& quote) {
     // The names go into the query quoted, never as SQL of their own.
@@ -89,14 +126,7 @@ std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_n
     try {
         auto catalog = c.statement();
         catalog.columns(u"%", u"%");
-        while (catalog.fetch()) {
-            // Drivers need the values of a row read from left to right.
-            std::u16string schema = catalog.text(2).value_or(u"");
-            std::u16string table = catalog.text(3).value_or(u"");
-            std::u16string column = catalog.text(4).value_or(u"");
-            const long long position = catalog.integer(17).value_or(0);
-            ordered[{std::move(schema), std::move(table)}].emplace_back(position, std::move(column));
-        }
+        collect(catalog, {2, 3, 4, 17}, ordered);  // SQLColumns' schema, table, column and ordinal position
     } catch (const velmora::odbc::Error&) {
         return std::nullopt;  // a driver that wants one table at a time
     }
@@ -109,13 +139,7 @@ std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_primary_
     try {
         auto query = c.statement();
         query.execute(std::u16string(kPostgresPrimaryKeys));
-        while (query.fetch()) {
-            std::u16string schema = query.text(1).value_or(u"");
-            std::u16string table = query.text(2).value_or(u"");
-            std::u16string column = query.text(3).value_or(u"");
-            const long long position = query.integer(4).value_or(0);
-            ordered[{std::move(schema), std::move(table)}].emplace_back(position, std::move(column));
-        }
+        collect(query, {1, 2, 3, 4}, ordered);
     } catch (const velmora::odbc::Error&) {
         return std::nullopt;
     }
@@ -129,15 +153,7 @@ std::optional<std::map<TableKey, std::vector<ForeignRow>>> read_all_foreign_keys
         auto query = c.statement();
         query.execute(std::u16string(kPostgresForeignKeys));
         while (query.fetch()) {
-            ForeignRow row;
-            row.foreign_schema = query.text(1).value_or(u"");
-            row.foreign_table = query.text(2).value_or(u"");
-            row.foreign_column = query.text(3).value_or(u"");
-            row.primary_schema = query.text(4).value_or(u"");
-            row.primary_table = query.text(5).value_or(u"");
-            row.primary_column = query.text(6).value_or(u"");
-            row.name = query.text(7).value_or(u"");
-            row.sequence = query.integer(8).value_or(0);
+            ForeignRow row = read_foreign_row(query, {4, 5, 6, 1, 2, 3, 7, 8});
             keys[{row.foreign_schema, row.foreign_table}].push_back(std::move(row));
         }
     } catch (const velmora::odbc::Error&) {

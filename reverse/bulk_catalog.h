@@ -26,6 +26,13 @@ struct ForeignRow {
     long long sequence = 0;
 };
 
+// Where a result holds the parts of a foreign-key row (column numbers from 1).
+struct ForeignColumns {
+    int primary_schema, primary_table, primary_column, foreign_schema, foreign_table, foreign_column, name, sequence;
+};
+// The current row of a foreign-key listing, read from left to right as drivers need.
+ForeignRow read_foreign_row(velmora::odbc::Statement& rows, const ForeignColumns& at);
+
 // The query whose result describes a table's columns without reading a row.
 std::u16string select_nothing_from(const TableKey& table, const std::u16string& quote);
 // Each table's column names in their order.

@@ -319,19 +319,9 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
         try {
             auto keys = conn_.statement();
             keys.foreign_keys_of(table.schema, table.name);
-            while (keys.fetch()) {
-                // Drivers need the values of a row read from left to right.
-                ForeignRow row;
-                row.primary_schema = keys.text(2).value_or(u"");
-                row.primary_table = keys.text(3).value_or(u"");
-                row.primary_column = keys.text(4).value_or(u"");
-                row.foreign_schema = keys.text(6).value_or(u"");
-                row.foreign_table = keys.text(7).value_or(u"");
-                row.foreign_column = keys.text(8).value_or(u"");
-                row.sequence = keys.integer(9).value_or(0);
-                row.name = keys.text(12).value_or(u"");
-                of_table.push_back(std::move(row));
-            }
+            // SQLForeignKeys: the primary key's schema, table and column in 2 to 4, the foreign
+            // key's in 6 to 8, the place in the key in 9 and the key's name in 12.
+            while (keys.fetch()) of_table.push_back(read_foreign_row(keys, {2, 3, 4, 6, 7, 8, 12, 9}));
         } catch (const velmora::odbc::Error& e) {
             QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table.name +
                                     std::u16string(kCrLf) + driver_message(e));
