@@ -6,6 +6,7 @@
 #include "codegen/object_name.h"
 #include "codegen/output_file.h"
 #include "codegen/output_path.h"
+#include "codegen/path_names.h"
 #include "components/mapengine/mapengine.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
@@ -102,7 +103,12 @@ public:
             const std::u16string name_text(object_name.view());
             Bstr per_object(substitute_object_name(template_text, name_text, markers));
             check(engine_->SetTemplateText(per_object.get()));
-            write(output_path(path, &name_text), replace_all(path, u"*", name_text), expand());
+            const std::u16string generated = expand();
+            const auto relative = path_with_name(path, name_text, [this](std::u16string_view filters, std::u16string_view n) {
+                return filtered_name(filters, n);
+            });
+            write(relative ? output_path(*relative, nullptr) : std::nullopt, relative ? *relative : replace_all(path, u"*", name_text),
+                  generated);
         });
     }
 
@@ -147,6 +153,23 @@ private:
         return std::u16string(result.view());
     }
 
+    // The object's name through the filters a path names, rendered by the template language.
+    std::u16string filtered_name(std::u16string_view filters, std::u16string_view name) {
+        if (!names_engine_) names_engine_ = velmora::com::create_instance<IModelMap>(velmora::mapengine::CLSID_ModelMap);
+        Bstr text(filtered_name_template(filters, name));
+        check(names_engine_->SetTemplateText(text.get()));
+        if (const HRESULT hr = names_engine_->RunMapping(); FAILED(hr)) {
+            velmora::com::ComError error = velmora::com::take_error(hr);
+            Bstr detail;
+            names_engine_->GetErrorText(detail.out());
+            const std::string why = detail.view().empty() ? error.what() : velmora::com::to_utf8(detail.view());
+            throw velmora::com::ComError(hr, "策略路径中的 {*|" + velmora::com::to_utf8(filters) + "}: " + why);
+        }
+        Bstr result;
+        check(names_engine_->GetResultText(result.out()));
+        return std::u16string(result.view());
+    }
+
     void write(const std::optional<std::filesystem::path>& file, const std::u16string& relative,
                const std::u16string& text) {
         const std::u16string shown = folder_ + u"/" + relative;
@@ -171,6 +194,7 @@ private:
     std::u16string folder_;
     const LogLine& log_;
     ComPtr<IModelMap> engine_;
+    ComPtr<IModelMap> names_engine_;  // made for the first filtered name in a path
     ComPtr<ISysTemplateList> templates_;
     ComPtr<ISysMapRuleList> rules_;
     ComPtr<ISysModelList> models_;

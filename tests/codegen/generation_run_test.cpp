@@ -150,6 +150,32 @@ TEST_F(GenerationTest, AnyObjectNameGeneratesLikeAPlainOne) {
     EXPECT_EQ(log.filter(line(velmora::codegen::kLogOutside)).size(), 1) << "a backslash in a name is a separator";
 }
 
+// "{*|filters}" in a per-object path writes the name through the template language's
+// filters; plain "*" stays the name as it is.
+TEST_F(GenerationTest, APathCanWriteTheNameThroughFilters) {
+    for (const char16_t* name : {u"data_src", u"sales.order line", u"Or\"der"})
+        add(objects, dot_SysObject, velmora::app::NewGuidText(), "ObjectName", QString::fromUtf16(name));
+    strategy("{T1}", QStringLiteral("x"), QStringLiteral("java\\{*|pascal}.java"));
+    strategy("{T2}", QStringLiteral("x"), QStringLiteral("{*| snake | upper }-*.sql"));
+    ASSERT_EQ(run(out.path()), RunOutcome::Completed) << log.join(QLatin1Char('\n')).toStdString();
+    for (const char* file : {"java/A.java", "java/DataSrc.java", "java/SalesOrderLine.java", "java/Or\"der.java",
+                             "A-A.sql", "DATA_SRC-data_src.sql", "SALES_ORDER_LINE-sales.order line.sql"})
+        EXPECT_TRUE(QFile::exists(out.filePath(QString::fromLatin1(file)))) << file;
+
+    const struct {
+        const char* path;
+        const char* says;
+    } wrong[] = {{"{*|pascal.cs", "只能写过滤器的名称"}, {"{*|replace(\"a\", \"/\")}.cs", "只能写过滤器的名称"},
+                 {"{*|}.cs", "只能写过滤器的名称"}, {"{*|shout}.cs", "shout"}};
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.path);
+        velmora::com::check(strategies.as<ISysStrategyList>()->Clear());
+        strategy("{T3}", QStringLiteral("x"), QString::fromLatin1(c.path));
+        EXPECT_THROW(run(out.path()), velmora::com::ComError);
+        EXPECT_TRUE(log.last().contains(QString::fromUtf8(c.says))) << log.last().toStdString();
+    }
+}
+
 TEST_F(GenerationTest, ATemplateErrorIsLoggedWithLineAndColumnBeforeTheRunStops) {
     strategy("{T1}", QStringLiteral("fine"), QStringLiteral("first.txt"));
     strategy("{T2}", QStringLiteral("line one\n{{ nothing_here }}"), QStringLiteral("second.txt"));

@@ -71,6 +71,8 @@ TEST(WordsTest, IdentifierStyles) {
          "TABLE10_NAME"},
         {"1st_place", "1stPlace", "1stPlace", "1st_place", "1st-place", "1ST_PLACE"},
         {"  order  ", "Order", "order", "order", "order", "ORDER"},
+        {"sales.order_line", "SalesOrderLine", "salesOrderLine", "sales_order_line", "sales-order-line",
+         "SALES_ORDER_LINE"},
         {"订单", "订单", "订单", "订单", "订单", "订单"},
         {"订单_line", "订单Line", "订单Line", "订单_line", "订单-line", "订单_LINE"},
         {"", "", "", "", "", ""},

@@ -132,21 +132,21 @@ struct RuleRow {
     const char* template_file;
     const char16_t* template_name;
     const char16_t* group;
-    const char* path;  // "*" makes one file per object
+    const char* path;  // "*" (or "{*|filters}") makes one file per object
     std::vector<TypeName> types;
 };
 
 const std::vector<RuleRow>& rules() {
     static const std::vector<RuleRow> list = {
-        {u"C#", "CSharp", "//", "", "csharp_class.tmpl", u"C# 实体类", u"C# 实体类", "csharp\\*.cs",
+        {u"C#", "CSharp", "//", "", "csharp_class.tmpl", u"C# 实体类", u"C# 实体类", "csharp\\{*|pascal}.cs",
          {{1, "string"}, {kString, "string"}, {kMemo, "string"}, {kInteger, "int"}, {25, "long"}, {kBoolean, "bool"},
           {6, "double"}, {kCurrency, "decimal"}, {kDate, "DateTime"}, {kDateTime, "DateTime"}, {35, "Guid"}}},
-        {u"Java", "Java", "//", "", "java_class.tmpl", u"Java 实体类", u"Java 实体类", "java\\*.java",
+        {u"Java", "Java", "//", "", "java_class.tmpl", u"Java 实体类", u"Java 实体类", "java\\{*|pascal}.java",
          {{1, "String"}, {kString, "String"}, {kMemo, "String"}, {kInteger, "Integer"}, {25, "Long"},
           {kBoolean, "Boolean"}, {6, "Double"}, {kCurrency, "java.math.BigDecimal"}, {kDate, "java.time.LocalDate"},
           {kDateTime, "java.time.LocalDateTime"}, {35, "java.util.UUID"}}},
         {u"TypeScript", "TypeScript", "//", "", "typescript_interface.tmpl", u"TypeScript 接口", u"TypeScript 接口",
-         "typescript\\*.ts",
+         "typescript\\{*|pascal}.ts",
          {{1, "string"}, {kString, "string"}, {kMemo, "string"}, {kInteger, "number"}, {25, "number"},
           {kBoolean, "boolean"}, {6, "number"}, {kCurrency, "number"}, {kDate, "string"}, {kDateTime, "string"},
           {35, "string"}}},

@@ -10,7 +10,8 @@ namespace velmora::mapengine {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool is_separator(char c) { return c == '_' || c == '-' || is_blank(c); }
+// '.' too, so that both parts of a schema-qualified name ("sales.order_line") become words.
+bool is_separator(char c) { return c == '_' || c == '-' || c == '.' || is_blank(c); }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_letter(char c) { return is_upper(c) || is_lower(c); }
@@ -60,7 +61,7 @@ constexpr auto kCharClass = [] {
     for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = kUpper;
     for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = kLower;
     for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kDigit;
-    for (char c : {'_', '-', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = kSeparator;
+    for (char c : {'_', '-', '.', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = kSeparator;
     return t;
 }();
 
