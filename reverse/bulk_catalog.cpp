@@ -166,4 +166,12 @@ std::optional<std::map<TableKey, std::vector<ForeignRow>>> read_all_foreign_keys
     return keys;
 }
 
+CatalogInBulk read_in_bulk(velmora::odbc::Connection& c, const std::vector<CatalogTable>& tables, const std::u16string& quote) {
+    CatalogInBulk bulk{read_all_column_names(c), read_all_primary_keys(c), read_all_foreign_keys(c), {}};
+    std::vector<TableKey> keys;
+    for (const CatalogTable& table : tables) keys.push_back(table.key());
+    bulk.described = describe_in_batches(c, keys, quote);
+    return bulk;
+}
+
 }  // namespace velmora::reverse

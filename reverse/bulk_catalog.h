@@ -35,6 +35,21 @@ ForeignRow read_foreign_row(velmora::odbc::Statement& rows, const ForeignColumns
 
 // The query whose result describes a table's columns without reading a row.
 std::u16string select_nothing_from(const TableKey& table, const std::u16string& quote);
+// A table or view the catalog lists.
+struct CatalogTable {
+    std::u16string schema, name;
+    bool is_view = false;
+    TableKey key() const { return {schema, name}; }
+};
+
+// What was read for all tables at once; an absent part is read table by table.
+struct CatalogInBulk {
+    std::optional<std::map<TableKey, std::vector<std::u16string>>> column_names, primary_keys;
+    std::optional<std::map<TableKey, std::vector<ForeignRow>>> foreign_keys;
+    std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> described;
+};
+CatalogInBulk read_in_bulk(velmora::odbc::Connection& c, const std::vector<CatalogTable>& tables, const std::u16string& quote);
+
 // Each table's column names in their order.
 std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_names(velmora::odbc::Connection& c);
 // Each table's primary-key columns in key order (tables without one are absent).

@@ -37,12 +37,6 @@ void put(Entity* entity, HRESULT (STDMETHODCALLTYPE Entity::*setter)(Value), Val
     check((entity->*setter)(value));
 }
 
-struct TableName {
-    std::u16string schema;
-    std::u16string name;
-    bool is_view;
-};
-
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
@@ -196,155 +190,166 @@ std::u16string TDBAccess::ObjectNameOf(const std::u16string& schema, const std::
     return is_default_schema(schema) ? table : schema + u"." + table;
 }
 
+void TDBAccess::QueryFailed(const std::u16string& table, const std::exception& e) {
+    QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table + std::u16string(kCrLf) +
+                            driver_message(e));
+}
+
+std::vector<CatalogTable> TDBAccess::ListTables() {
+    // SQLite keeps its own bookkeeping in tables named "sqlite_..." that its driver lists as
+    // user tables; no user table can have such a name, so they are left out like system tables.
+    const bool sqlite = conn_.dbms_name() == u"SQLite";
+    std::vector<CatalogTable> tables;
+    auto catalog = conn_.statement();
+    catalog.tables(u"TABLE,VIEW");
+    while (catalog.fetch()) {
+        // Drivers need the values of a row read from left to right.
+        std::u16string schema = catalog.text(2).value_or(u"");
+        std::u16string name = catalog.text(3).value_or(u"");
+        const std::u16string type = catalog.text(4).value_or(u"");
+        if (type != u"TABLE" && type != u"VIEW") continue;
+        if (sqlite && name.starts_with(u"sqlite_")) continue;
+        if (is_system_schema(schema)) continue;
+        if (!Schemas.empty() && std::find(Schemas.begin(), Schemas.end(), schema) == Schemas.end()) continue;
+        tables.push_back({std::move(schema), std::move(name), type == u"VIEW"});
+    }
+    return tables;
+}
+
+std::optional<std::vector<velmora::odbc::ColumnInfo>> TDBAccess::DescribeTable(const CatalogTable& table,
+                                                                              CatalogInBulk& bulk,
+                                                                              const std::u16string& quote,
+                                                                              std::vector<std::u16string>& keys) {
+    std::vector<velmora::odbc::ColumnInfo> columns;
+    if (auto found = bulk.described.find(table.key()); found != bulk.described.end()) {
+        columns = std::move(found->second);
+    } else {
+        if (!OpenQuery(select_nothing_from(table.key(), quote))) {
+            QueryFailures.push_back(LastError);
+            return std::nullopt;
+        }
+        const int count = qry_->column_count();
+        for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));
+        qry_.reset();
+    }
+    // The names in full as the catalog has them (a result column may be named only in
+    // part, "a.b" as "b", or cut short), when it lists the same columns.
+    std::vector<std::u16string> names;
+    try {
+        if (bulk.column_names) {
+            if (auto found = bulk.column_names->find(table.key()); found != bulk.column_names->end()) names = found->second;
+        } else {
+            names = CatalogColumnNames(table.schema, table.name);
+        }
+        if (!bulk.primary_keys) keys = KeyColumns(table.schema, table.name);
+        else if (auto found = bulk.primary_keys->find(table.key()); found != bulk.primary_keys->end()) keys = found->second;
+        else keys = UniqueIndexColumns(table.schema, table.name);
+    } catch (const velmora::odbc::Error& e) {
+        QueryFailed(table.name, e);
+    }
+    if (names.size() == columns.size())
+        for (std::size_t c = 0; c < columns.size(); ++c) columns[c].name = names[c];
+    return columns;
+}
+
+void TDBAccess::ImportTable(const CatalogTable& table, ISysObjectList* objects, const std::u16string& model_id,
+                            CatalogInBulk& bulk, const std::u16string& quote) {
+    ComPtr<ISysObject> object;
+    check(objects->New(object.out()));
+    ++Imported.objects;
+    const std::u16string object_id = new_id();
+    put(object.get(), &ISysObject::put_SysObjectID, object_id);
+    put(object.get(), &ISysObject::put_SysModelID, model_id);
+    const std::u16string object_name = ObjectNameOf(table.schema, table.name);
+    put(object.get(), &ISysObject::put_ObjectName, object_name);
+    put(object.get(), &ISysObject::put_DisplayName, object_name);
+    const LONG left = random_below(500);
+    const LONG top = random_below(500);
+    put(object.get(), &ISysObject::put_Diagram_Left, left);
+    put(object.get(), &ISysObject::put_Diagram_Top, top);
+    put(object.get(), &ISysObject::put_Diagram_Width, LONG{100});
+    put(object.get(), &ISysObject::put_Diagram_Height, LONG{50});
+    put(object.get(), &ISysObject::put_Diagram_Brush_Color, LONG{16777215});
+    put(object.get(), &ISysObject::put_Diagram_Pen_Mode, LONG{4});
+
+    std::vector<std::u16string> keys;
+    const auto columns = DescribeTable(table, bulk, quote, keys);
+    if (!columns) return;  // the table comes in without properties
+    ComPtr<ISysPropertyList> properties;
+    check(object->get_SysPropertyList(properties.out()));
+    for (const auto& column : *columns) {
+        const ColumnType type = column_type(column);
+        if (type.code == 0) continue;
+        ComPtr<ISysProperty> property;
+        check(properties->New(property.out()));
+        ++Imported.properties;
+        put(property.get(), &ISysProperty::put_SysPropertyID, new_id());
+        put(property.get(), &ISysProperty::put_SysObjectID, object_id);
+        const bool key = std::find(keys.begin(), keys.end(), column.name) != keys.end();
+        put(property.get(), &ISysProperty::put_IsPrimary, VARIANT_BOOL(key ? VARIANT_TRUE : VARIANT_FALSE));
+        put(property.get(), &ISysProperty::put_PropertyName, column.name);
+        put(property.get(), &ISysProperty::put_PropertyType, LONG{type.code});
+        put(property.get(), &ISysProperty::put_PropertySize, LONG{type.size.property_size});
+        put(property.get(), &ISysProperty::put_DisplayWidth, LONG{type.size.display_width});
+        put(property.get(), &ISysProperty::put_DisplayName, column.name);
+    }
+}
+
+std::vector<ForeignRow> TDBAccess::ForeignRowsOf(const CatalogTable& table, const CatalogInBulk& bulk) {
+    if (table.is_view) return {};
+    if (bulk.foreign_keys) {
+        const auto found = bulk.foreign_keys->find(table.key());
+        return found == bulk.foreign_keys->end() ? std::vector<ForeignRow>{} : found->second;
+    }
+    std::vector<ForeignRow> rows;
+    try {
+        auto keys = conn_.statement();
+        keys.foreign_keys_of(table.schema, table.name);
+        // SQLForeignKeys: the primary key's schema, table and column in 2 to 4, the foreign
+        // key's in 6 to 8, the place in the key in 9 and the key's name in 12.
+        while (keys.fetch()) rows.push_back(read_foreign_row(keys, {2, 3, 4, 6, 7, 8, 12, 9}));
+    } catch (const velmora::odbc::Error& e) {
+        QueryFailed(table.name, e);
+        return {};
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ForeignRow& a, const ForeignRow& b) {
+        return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;
+    });
+    return rows;
+}
+
 bool TDBAccess::ImportSchema(ISysModel* model) {
     Imported = {};
     if (!Connect() || !ProbeDatabase()) return false;
-    Bstr model_id;
-    check(model->get_SysModelID(model_id.out()));
+    Bstr model_id_text;
+    check(model->get_SysModelID(model_id_text.out()));
+    const std::u16string model_id(model_id_text.view());
     ComPtr<ISysObjectList> objects;
     check(model->get_SysObjectList(objects.out()));
     ComPtr<ISysForeignList> foreigns;
     check(model->get_SysForeignList(foreigns.out()));
 
-    // SQLite keeps its own bookkeeping in tables named "sqlite_..." that its driver lists as
-    // user tables; no user table can have such a name, so they are left out like system tables.
-    const bool sqlite = conn_.dbms_name() == u"SQLite";
-    std::vector<TableName> tables;
-    {
-        auto catalog = conn_.statement();
-        catalog.tables(u"TABLE,VIEW");
-        while (catalog.fetch()) {
-            // Drivers need the values of a row read from left to right.
-            std::u16string schema = catalog.text(2).value_or(u"");
-            std::u16string name = catalog.text(3).value_or(u"");
-            const std::u16string type = catalog.text(4).value_or(u"");
-            if (type != u"TABLE" && type != u"VIEW") continue;
-            if (sqlite && name.starts_with(u"sqlite_")) continue;
-            if (is_system_schema(schema)) continue;
-            if (!Schemas.empty() && std::find(Schemas.begin(), Schemas.end(), schema) == Schemas.end()) continue;
-            tables.push_back({std::move(schema), std::move(name), type == u"VIEW"});
-        }
-    }
+    const std::vector<CatalogTable> tables = ListTables();
     const std::u16string quote = conn_.identifier_quote();
     // The catalog of all tables at once where the database gives it, else table by table.
-    const auto all_columns = read_all_column_names(conn_);
-    const auto all_keys = read_all_primary_keys(conn_);
-    const auto all_foreigns = read_all_foreign_keys(conn_);
-    std::vector<TableKey> keys_of_tables;
-    for (const TableName& table : tables) keys_of_tables.push_back({table.schema, table.name});
-    auto described = describe_in_batches(conn_, keys_of_tables, quote);
-
-    for (const TableName& table : tables) {
-        ComPtr<ISysObject> object;
-        check(objects->New(object.out()));
-        ++Imported.objects;
-        const std::u16string object_id = new_id();
-        put(object.get(), &ISysObject::put_SysObjectID, object_id);
-        put(object.get(), &ISysObject::put_SysModelID, std::u16string(model_id.view()));
-        const std::u16string object_name = ObjectNameOf(table.schema, table.name);
-        put(object.get(), &ISysObject::put_ObjectName, object_name);
-        put(object.get(), &ISysObject::put_DisplayName, object_name);
-        const LONG left = random_below(500);
-        const LONG top = random_below(500);
-        put(object.get(), &ISysObject::put_Diagram_Left, left);
-        put(object.get(), &ISysObject::put_Diagram_Top, top);
-        put(object.get(), &ISysObject::put_Diagram_Width, LONG{100});
-        put(object.get(), &ISysObject::put_Diagram_Height, LONG{50});
-        put(object.get(), &ISysObject::put_Diagram_Brush_Color, LONG{16777215});
-        put(object.get(), &ISysObject::put_Diagram_Pen_Mode, LONG{4});
-
-        std::vector<velmora::odbc::ColumnInfo> columns;
-        if (auto found = described.find({table.schema, table.name}); found != described.end()) {
-            columns = std::move(found->second);
-        } else {
-            if (!OpenQuery(select_nothing_from({table.schema, table.name}, quote))) {
-                QueryFailures.push_back(LastError);
-                continue;
-            }
-            const int count = qry_->column_count();
-            for (int c = 1; c <= count; ++c) columns.push_back(qry_->describe(c));
-            qry_.reset();
-        }
-        // The names in full as the catalog has them (a result column may be named only in
-        // part, "a.b" as "b", or cut short), when it lists the same columns.
-        std::vector<std::u16string> names;
-        std::vector<std::u16string> keys;
-        try {
-            const TableKey key{table.schema, table.name};
-            if (all_columns) {
-                if (auto found = all_columns->find(key); found != all_columns->end()) names = found->second;
-            } else {
-                names = CatalogColumnNames(table.schema, table.name);
-            }
-            if (!all_keys) keys = KeyColumns(table.schema, table.name);
-            else if (auto found = all_keys->find(key); found != all_keys->end()) keys = found->second;
-            else keys = UniqueIndexColumns(table.schema, table.name);
-        } catch (const velmora::odbc::Error& e) {
-            QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table.name +
-                                    std::u16string(kCrLf) + driver_message(e));
-        }
-        if (names.size() == columns.size())
-            for (std::size_t c = 0; c < columns.size(); ++c) columns[c].name = names[c];
-
-        ComPtr<ISysPropertyList> properties;
-        check(object->get_SysPropertyList(properties.out()));
-        for (const auto& column : columns) {
-            const ColumnType type = column_type(column);
-            if (type.code == 0) continue;
-            ComPtr<ISysProperty> property;
-            check(properties->New(property.out()));
-            ++Imported.properties;
-            put(property.get(), &ISysProperty::put_SysPropertyID, new_id());
-            put(property.get(), &ISysProperty::put_SysObjectID, object_id);
-            const bool key = std::find(keys.begin(), keys.end(), column.name) != keys.end();
-            put(property.get(), &ISysProperty::put_IsPrimary, VARIANT_BOOL(key ? VARIANT_TRUE : VARIANT_FALSE));
-            put(property.get(), &ISysProperty::put_PropertyName, column.name);
-            put(property.get(), &ISysProperty::put_PropertyType, LONG{type.code});
-            put(property.get(), &ISysProperty::put_PropertySize, LONG{type.size.property_size});
-            put(property.get(), &ISysProperty::put_DisplayWidth, LONG{type.size.display_width});
-            put(property.get(), &ISysProperty::put_DisplayName, column.name);
-        }
-    }
+    CatalogInBulk bulk = read_in_bulk(conn_, tables, quote);
+    for (const CatalogTable& table : tables) ImportTable(table, objects.get(), model_id, bulk, quote);
 
     // Foreign keys table by table, each key's column pairs in key order.
-    std::vector<ForeignRow> rows;
-    for (const TableName& table : tables) {
-        if (table.is_view) continue;
-        std::vector<ForeignRow> of_table;
-        if (all_foreigns) {
-            if (auto found = all_foreigns->find({table.schema, table.name}); found != all_foreigns->end())
-                rows.insert(rows.end(), found->second.begin(), found->second.end());
-            continue;
+    for (const CatalogTable& table : tables)
+        for (const ForeignRow& row : ForeignRowsOf(table, bulk)) {
+            ComPtr<ISysForeign> foreign;
+            check(foreigns->New(foreign.out()));
+            ++Imported.foreigns;
+            put(foreign.get(), &ISysForeign::put_SysForeignID, new_id());
+            put(foreign.get(), &ISysForeign::put_SysModelID, model_id);
+            put(foreign.get(), &ISysForeign::put_ForeignObject, ObjectNameOf(row.foreign_schema, row.foreign_table));
+            put(foreign.get(), &ISysForeign::put_ForeignKey, row.foreign_column);
+            put(foreign.get(), &ISysForeign::put_PrimaryObject, ObjectNameOf(row.primary_schema, row.primary_table));
+            put(foreign.get(), &ISysForeign::put_PrimaryKey, row.primary_column);
+            put(foreign.get(), &ISysForeign::put_IsLookup, VARIANT_BOOL(VARIANT_FALSE));
+            put(foreign.get(), &ISysForeign::put_Diagram_Pen_Mode, LONG{4});
         }
-        try {
-            auto keys = conn_.statement();
-            keys.foreign_keys_of(table.schema, table.name);
-            // SQLForeignKeys: the primary key's schema, table and column in 2 to 4, the foreign
-            // key's in 6 to 8, the place in the key in 9 and the key's name in 12.
-            while (keys.fetch()) of_table.push_back(read_foreign_row(keys, {2, 3, 4, 6, 7, 8, 12, 9}));
-        } catch (const velmora::odbc::Error& e) {
-            QueryFailures.push_back(std::u16string(u"数据检索失败") + std::u16string(kCrLf) + table.name +
-                                    std::u16string(kCrLf) + driver_message(e));
-            continue;
-        }
-        std::stable_sort(of_table.begin(), of_table.end(), [](const ForeignRow& a, const ForeignRow& b) {
-            return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;
-        });
-        rows.insert(rows.end(), of_table.begin(), of_table.end());
-    }
-    for (const ForeignRow& row : rows) {
-        ComPtr<ISysForeign> foreign;
-        check(foreigns->New(foreign.out()));
-        ++Imported.foreigns;
-        put(foreign.get(), &ISysForeign::put_SysForeignID, new_id());
-        put(foreign.get(), &ISysForeign::put_SysModelID, std::u16string(model_id.view()));
-        put(foreign.get(), &ISysForeign::put_ForeignObject, ObjectNameOf(row.foreign_schema, row.foreign_table));
-        put(foreign.get(), &ISysForeign::put_ForeignKey, row.foreign_column);
-        put(foreign.get(), &ISysForeign::put_PrimaryObject, ObjectNameOf(row.primary_schema, row.primary_table));
-        put(foreign.get(), &ISysForeign::put_PrimaryKey, row.primary_column);
-        put(foreign.get(), &ISysForeign::put_IsLookup, VARIANT_BOOL(VARIANT_FALSE));
-        put(foreign.get(), &ISysForeign::put_Diagram_Pen_Mode, LONG{4});
-    }
     return true;
 }
 

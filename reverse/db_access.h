@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/odbc/odbc.h"
+#include "reverse/bulk_catalog.h"
 #include "store/tabulon.h"
 
 namespace velmora::reverse {
@@ -64,6 +65,19 @@ public:
 
 private:
     std::vector<std::u16string> UniqueIndexColumns(const std::u16string& schema, const std::u16string& table);
+    // The tables and views to import, in the catalog's order.
+    std::vector<CatalogTable> ListTables();
+    // Appends the table's object with a property per column it can describe.
+    void ImportTable(const CatalogTable& table, ISysObjectList* objects, const std::u16string& model_id,
+                     CatalogInBulk& bulk, const std::u16string& quote);
+    // The table's result columns named as the catalog names them, and its key columns;
+    // nothing, with the failure kept, when the table cannot be queried.
+    std::optional<std::vector<velmora::odbc::ColumnInfo>> DescribeTable(const CatalogTable& table, CatalogInBulk& bulk,
+                                                                        const std::u16string& quote,
+                                                                        std::vector<std::u16string>& keys);
+    // The column pairs of the table's foreign keys, each key's in key order.
+    std::vector<ForeignRow> ForeignRowsOf(const CatalogTable& table, const CatalogInBulk& bulk);
+    void QueryFailed(const std::u16string& table, const std::exception& e);
 
     velmora::odbc::Connection conn_;
     std::optional<velmora::odbc::Statement> qry_;
