@@ -6,7 +6,6 @@
 #include "codegen/object_name.h"
 #include "codegen/output_file.h"
 #include "codegen/output_path.h"
-#include "codegen/path_names.h"
 #include "components/mapengine/mapengine.h"
 #include "platform/com/ansi_text.h"
 #include "platform/com/bstr.h"
@@ -91,7 +90,7 @@ public:
         check(engine_->SetModel(model.get()));
         check(engine_->SetEngineOption(0));
         if (path.find(u'*') == std::u16string::npos) {
-            write(output_path(path, nullptr), path, expand());
+            write(output_path(path), path, expand());
             return;
         }
         const TemplateMarkers markers = markers_of(rule.get());
@@ -107,7 +106,7 @@ public:
             const auto relative = path_with_name(path, name_text, [this](std::u16string_view filters, std::u16string_view n) {
                 return filtered_name(filters, n);
             });
-            write(relative ? output_path(*relative, nullptr) : std::nullopt, relative ? *relative : replace_all(path, u"*", name_text),
+            write(relative ? output_path(*relative) : std::nullopt, relative ? *relative : replace_all(path, u"*", name_text),
                   generated);
         });
     }
@@ -139,35 +138,28 @@ private:
         return m;
     }
 
-    // One run of the engine: its whole result, or its error with line and column.
-    std::u16string expand() {
-        if (const HRESULT hr = engine_->RunMapping(); FAILED(hr)) {
+    // One run of engine: its whole result, or its error (with line and column) after what.
+    static std::u16string run_engine(IModelMap* engine, const std::string& what) {
+        if (const HRESULT hr = engine->RunMapping(); FAILED(hr)) {
             velmora::com::ComError error = velmora::com::take_error(hr);
             Bstr detail;
-            engine_->GetErrorText(detail.out());
+            engine->GetErrorText(detail.out());
             const std::string why = detail.view().empty() ? error.what() : velmora::com::to_utf8(detail.view());
-            throw velmora::com::ComError(hr, velmora::com::to_utf8(template_name_) + ": " + why);
+            throw velmora::com::ComError(hr, what + ": " + why);
         }
         Bstr result;
-        check(engine_->GetResultText(result.out()));
+        check(engine->GetResultText(result.out()));
         return std::u16string(result.view());
     }
+
+    std::u16string expand() { return run_engine(engine_.get(), velmora::com::to_utf8(template_name_)); }
 
     // The object's name through the filters a path names, rendered by the template language.
     std::u16string filtered_name(std::u16string_view filters, std::u16string_view name) {
         if (!names_engine_) names_engine_ = velmora::com::create_instance<IModelMap>(velmora::mapengine::CLSID_ModelMap);
         Bstr text(filtered_name_template(filters, name));
         check(names_engine_->SetTemplateText(text.get()));
-        if (const HRESULT hr = names_engine_->RunMapping(); FAILED(hr)) {
-            velmora::com::ComError error = velmora::com::take_error(hr);
-            Bstr detail;
-            names_engine_->GetErrorText(detail.out());
-            const std::string why = detail.view().empty() ? error.what() : velmora::com::to_utf8(detail.view());
-            throw velmora::com::ComError(hr, "策略路径中的 {*|" + velmora::com::to_utf8(filters) + "}: " + why);
-        }
-        Bstr result;
-        check(names_engine_->GetResultText(result.out()));
-        return std::u16string(result.view());
+        return run_engine(names_engine_.get(), "策略路径中的 {*|" + velmora::com::to_utf8(filters) + "}");
     }
 
     void write(const std::optional<std::filesystem::path>& file, const std::u16string& relative,

@@ -25,15 +25,6 @@ std::vector<std::u16string_view> plain_markers(const TemplateMarkers& m) {
     return all;
 }
 
-std::u16string quoted_escaped(std::u16string_view name) {
-    std::u16string out;
-    for (char16_t c : name) {
-        if (c == u'\\' || c == u'"' || c == u'\'') out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
 // The name as plain template text: each marker in it becomes an expression that writes it.
 std::u16string plain_escaped(std::u16string_view name, const TemplateMarkers& m) {
     const auto markers = plain_markers(m);
@@ -89,6 +80,15 @@ std::u16string replace_placeholder(std::u16string_view text, std::u16string_view
 }
 
 }  // namespace
+
+std::u16string quoted_escaped(std::u16string_view name) {
+    std::u16string out;
+    for (char16_t c : name) {
+        if (c == u'\\' || c == u'"' || c == u'\'') out += u'\\';
+        out += c;
+    }
+    return out;
+}
 
 std::u16string substitute_object_name(std::u16string_view text, std::u16string_view name, const TemplateMarkers& m) {
     const std::u16string in_plain = plain_escaped(name, m);

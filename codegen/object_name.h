@@ -18,6 +18,9 @@ struct TemplateMarkers {
     std::u16string model_start, model_end, element_start, element_end;
 };
 
+// name as the content of a quoted text in a tag: quotes and backslashes escaped.
+std::u16string quoted_escaped(std::u16string_view name);
+
 // The template with each "[*]" replaced by name, escaped for where it stands.
 std::u16string substitute_object_name(std::u16string_view text, std::u16string_view name, const TemplateMarkers& markers);
 

@@ -37,9 +37,11 @@ void put(Entity* entity, HRESULT (STDMETHODCALLTYPE Entity::*setter)(Value), Val
     check((entity->*setter)(value));
 }
 
+char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+bool same_letter(char16_t a, char16_t b) { return ascii_lower(a) == ascii_lower(b); }
+
 bool equal_ignoring_case(std::u16string_view a, std::u16string_view b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same_letter);
 }
 
 // The databases' own catalogs, which are never imported.
@@ -56,9 +58,7 @@ bool is_default_schema(std::u16string_view schema) {
 std::u16string driver_message(const std::exception& e) { return velmora::com::from_utf8(e.what()); }
 
 bool contains_ignoring_case(std::u16string_view text, std::u16string_view part) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    return std::search(text.begin(), text.end(), part.begin(), part.end(),
-                       [&](char16_t a, char16_t b) { return lower(a) == lower(b); }) != text.end();
+    return std::search(text.begin(), text.end(), part.begin(), part.end(), same_letter) != text.end();
 }
 
 // A connection through the SQLite driver names a database file, which the driver would

@@ -26,15 +26,27 @@ protected:
             if (Entity e = k.item(list.get(), i); k.identifier_of(e.get()) == id.toString()) return e;
         return {};
     }
+    // The first entity of the list whose property holds value.
+    static Entity named(const EntityList& list, TObjectType kind, const char* property, const QString& value) {
+        const auto& k = kind_access(kind);
+        for (LONG i = 0; i < k.count(list.get()); ++i)
+            if (Entity e = k.item(list.get(), i); get(e, kind, property).toString() == value) return e;
+        return {};
+    }
+    void SetUp() override {
+        GuiTest::SetUp();
+        app.LoadFromFile(QStringLiteral(EXAMPLE_MODEL));
+        groups = top<ISysStrategyGrpList, &ITabulonManager::get_SysStrategyGrpList>(app);
+        models = top<ISysModelList, &ITabulonManager::get_SysModelList>(app);
+        rules = top<ISysMapRuleList, &ITabulonManager::get_SysMapRuleList>(app);
+        templates = top<ISysTemplateList, &ITabulonManager::get_SysTemplateList>(app);
+    }
+
+    velmora::app::TModelApplication app;
+    EntityList groups, models, rules, templates;
 };
 
 TEST_F(ExampleModelTest, EveryStrategyOfTheWholeGroupExpands) {
-    velmora::app::TModelApplication app;
-    app.LoadFromFile(QStringLiteral(EXAMPLE_MODEL));
-    const EntityList groups = top<ISysStrategyGrpList, &ITabulonManager::get_SysStrategyGrpList>(app);
-    const EntityList models = top<ISysModelList, &ITabulonManager::get_SysModelList>(app);
-    const EntityList rules = top<ISysMapRuleList, &ITabulonManager::get_SysMapRuleList>(app);
-    const EntityList templates = top<ISysTemplateList, &ITabulonManager::get_SysTemplateList>(app);
     ASSERT_EQ(kind_access(dot_SysStrategyGrp).count(groups.get()), 6);
     const Entity all = kind_access(dot_SysStrategyGrp).item(groups.get(), 0);
     ASSERT_EQ(get(all, dot_SysStrategyGrp, "Name").toString(), QString::fromUtf16(u"全部"));
@@ -84,11 +96,6 @@ TEST_F(ExampleModelTest, EveryStrategyOfTheWholeGroupExpands) {
 // A table without a primary key (an imported view, or a log table) gets no empty key clause,
 // which PostgreSQL refuses, and its last column no comma.
 TEST_F(ExampleModelTest, TheDdlOfATableWithoutAKeyHasNoKeyClause) {
-    velmora::app::TModelApplication app;
-    app.LoadFromFile(QStringLiteral(EXAMPLE_MODEL));
-    const EntityList models = top<ISysModelList, &ITabulonManager::get_SysModelList>(app);
-    const EntityList rules = top<ISysMapRuleList, &ITabulonManager::get_SysMapRuleList>(app);
-    const EntityList templates = top<ISysTemplateList, &ITabulonManager::get_SysTemplateList>(app);
     const Entity model = kind_access(dot_SysModel).item(models.get(), 0);
     const EntityList objects = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
     const Entity log = add(objects, dot_SysObject, QStringLiteral("{O-LOG}"), "ObjectName", QStringLiteral("AuditLog"));
@@ -97,15 +104,8 @@ TEST_F(ExampleModelTest, TheDdlOfATableWithoutAKeyHasNoKeyClause) {
         const Entity p = add(properties, dot_SysProperty, velmora::app::NewGuidText(), "PropertyName", QString::fromLatin1(name));
         set(p, dot_SysProperty, "PropertyType", 3);
     }
-    Entity ddl, rule;
-    for (LONG i = 0; i < kind_access(dot_SysTemplate).count(templates.get()); ++i)
-        if (Entity t = kind_access(dot_SysTemplate).item(templates.get(), i);
-            get(t, dot_SysTemplate, "Name").toString() == QString::fromUtf16(u"PostgreSQL 建表脚本"))
-            ddl = t;
-    for (LONG i = 0; i < kind_access(dot_SysMapRule).count(rules.get()); ++i)
-        if (Entity r = kind_access(dot_SysMapRule).item(rules.get(), i);
-            get(r, dot_SysMapRule, "Name").toString() == QStringLiteral("PostgreSQL"))
-            rule = r;
+    const Entity ddl = named(templates, dot_SysTemplate, "Name", QString::fromUtf16(u"PostgreSQL 建表脚本"));
+    const Entity rule = named(rules, dot_SysMapRule, "Name", QStringLiteral("PostgreSQL"));
     ASSERT_TRUE(ddl && rule);
     auto engine = make<IModelMap>(velmora::mapengine::CLSID_ModelMap);
     ASSERT_EQ(engine->SetMapRule(static_cast<ISysMapRule*>(rule.get())), S_OK);
