@@ -18,8 +18,8 @@ TEST(CliTest, CheckCountsTheEntitiesOfEveryKind) {
     const ProgramRun run = cli({"check", EXAMPLE_MODEL});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "SysForeign 4\nSysMapRule 5\nSysModel 1\nSysObject 5\nSysProperty 24\nSysPropertyMap 5\n"
-              "SysPropertyType 55\nSysStrategy 10\nSysStrategyGrp 6\nSysTemplate 5\nSysTypeDef 11\n");
+              "SysForeign 4\nSysMapRule 7\nSysModel 1\nSysObject 5\nSysProperty 24\nSysPropertyMap 7\n"
+              "SysPropertyType 189\nSysStrategy 14\nSysStrategyGrp 8\nSysTemplate 7\nSysTypeDef 11\n");
     EXPECT_EQ(run.err, "");
 
     const ProgramRun missing = cli({"check", registry.dir() / "missing.vmd"});

@@ -35,7 +35,7 @@ TEST_F(GenerationDialogTest, TheDialogWritesWhatTheCommandLineToolWrites) {
     const QStringList lines = dialog.mmoLog->toPlainText().split(QLatin1Char('\n'));
     EXPECT_EQ(lines.first(), line(velmora::codegen::kLogStart));
     EXPECT_EQ(lines.last(), line(velmora::codegen::kLogDone));
-    EXPECT_EQ(lines.size(), 19);
+    EXPECT_EQ(lines.size(), 21);
 
     const std::string command = std::string(CLI_TOOL) + " generate '" + EXAMPLE_MODEL + "' --group '" +
                                 QString::fromUtf16(u"全部").toStdString() + "' --out '" + by_cli.path().toStdString() +
@@ -50,7 +50,7 @@ TEST_F(GenerationDialogTest, TheDialogWritesWhatTheCommandLineToolWrites) {
         EXPECT_EQ(a.readAll(), b.readAll()) << relative.toStdString();
         ++compared;
     }
-    EXPECT_EQ(compared, 17);
+    EXPECT_EQ(compared, 19);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The mapping engine as the generation driver uses it: created by class identifier, driven
 // through its vtable positions, reading a model and a map rule of the data store.
 #include <string>
+#include <vector>
 
 #include "components/mapengine/mapengine.h"
 #include "platform/com/ansi_text.h"
@@ -141,6 +142,64 @@ TEST_F(ModelMapTest, ModelRelationsAndTypeMaps) {
                   u" | {% for p in object('Customer').properties %}{{ p | map('Java') }}/{{ p.type }}/{{ p.object }} {% endfor %}"
                   u"| {% for m in rule.maps %}{{ m.MapName }}:{{ m.types | length }} {% endfor %}"),
               u"Shop: Customer[Id] Order[Id] | CustomerId->Customer | 1 | Integer/int/Customer /string/Customer | CSharp:3 Java:1 ");
+}
+
+// Imports record a key over several columns as one foreign row per column pair, in key order;
+// keys put the runs of rows back together.
+TEST_F(ModelMapTest, KeysGroupTheForeignRowsOfEachKey) {
+    struct Row {
+        std::u16string child, child_column, parent, parent_column;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        std::u16string keys;
+    };
+    const Case cases[] = {
+        {"one column", {{u"Order", u"CustomerId", u"Customer", u"Id"}}, u"Order(CustomerId)->Customer(Id) "},
+        {"two columns in key order",
+         {{u"Order", u"A", u"X", u"P"}, {u"Order", u"B", u"X", u"Q"}},
+         u"Order(A,B)->X(P,Q) "},
+        {"a referenced column again starts a key",
+         {{u"Order", u"A", u"X", u"P"}, {u"Order", u"B", u"x", u"p"}},
+         u"Order(A)->X(P) Order(B)->x(p) "},
+        {"a referencing column again starts a key",
+         {{u"Order", u"A", u"X", u"P"}, {u"Order", u"A", u"X", u"Q"}},
+         u"Order(A)->X(P) Order(A)->X(Q) "},
+        {"the referenced primary key covered starts a key",
+         {{u"Order", u"A", u"Customer", u"Id"}, {u"Order", u"B", u"Customer", u"FullName"}},
+         u"Order(A)->Customer(Id) Order(B)->Customer(FullName) "},
+        {"another pair of objects starts a key",
+         {{u"Order", u"A", u"X", u"P"}, {u"Ship", u"B", u"X", u"Q"}, {u"Ship", u"C", u"Y", u"R"}},
+         u"Order(A)->X(P) Ship(B)->X(Q) Ship(C)->Y(R) "},
+    };
+    ComPtr<ISysForeignList> foreigns;
+    model_->get_SysForeignList(foreigns.out());
+    for (const Case& c : cases) {
+        foreigns->Clear();
+        for (const Row& r : c.rows) {
+            ComPtr<ISysForeign> f;
+            foreigns->New(f.out());
+            f->put_ForeignObject(text(r.child).get());
+            f->put_ForeignKey(text(r.child_column).get());
+            f->put_PrimaryObject(text(r.parent).get());
+            f->put_PrimaryKey(text(r.parent_column).get());
+        }
+        EXPECT_EQ(run(u"{% for k in model.keys %}{{ k.ForeignObject }}({{ k.columns | join(',') }})->{{ k.PrimaryObject }}"
+                      u"({{ k.columns | map(attribute='PrimaryKey') | join(',') }}) {% endfor %}"),
+                  c.keys)
+            << c.what;
+    }
+    // An object's keys are those it refers with; its name splits at the first dot.
+    ComPtr<ISysObjectList> objects;
+    model_->get_SysObjectList(objects.out());
+    ComPtr<ISysObject> qualified;
+    objects->New(qualified.out());
+    qualified->put_ObjectName(text(u"sales.order.2026").get());
+    EXPECT_EQ(run(u"{{ object('Order').keys | length }} {{ object('order').keys | join(',') }} "
+                  u"[{{ object('Order').schema }}|{{ object('Order').table }}] "
+                  u"[{{ object('sales.order.2026').schema }}|{{ object('sales.order.2026').table }}]"),
+              u"1 A [|Order] [sales|order.2026]");
 }
 
 TEST_F(ModelMapTest, RuleMarkersShapeTheTemplate) {

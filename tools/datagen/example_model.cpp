@@ -71,6 +71,12 @@ struct ObjectRow {
     std::vector<PropertyRow> properties;
 };
 
+// A text column shows as many characters as it holds, as an imported one does.
+int display_width(const PropertyRow& p) {
+    if (p.type == kString) return p.size;
+    return p.size > 0 && p.size < 40 ? p.size : 20;
+}
+
 const std::vector<ObjectRow>& objects() {
     static const std::vector<ObjectRow> list = {
         {"Category", u"商品类别", u"A group of products shown together in the catalogue.", 40, 40,
@@ -136,29 +142,66 @@ struct RuleRow {
     std::vector<TypeName> types;
 };
 
+// Field type codes an import gives (see the schema import), by what they hold.
+constexpr int kText[] = {1, kString}, kLongText[] = {kMemo, 18, 32, 33, 34}, kBytes[] = {12, 13, 15, 17},
+              kSmall[] = {2, 4};
+
+// A language's type names: one per group of codes, then single codes.
+std::vector<TypeName> types(const char* text, const char* long_text, const char* bytes, const char* small,
+                            std::initializer_list<TypeName> others) {
+    std::vector<TypeName> out;
+    for (int c : kText) out.push_back({c, text});
+    for (int c : kLongText) out.push_back({c, long_text});
+    for (int c : kBytes) out.push_back({c, bytes});
+    for (int c : kSmall) out.push_back({c, small});
+    out.insert(out.end(), others);
+    return out;
+}
+
 const std::vector<RuleRow>& rules() {
     static const std::vector<RuleRow> list = {
         {u"C#", "CSharp", "//", "", "csharp_class.tmpl", u"C# 实体类", u"C# 实体类", "csharp\\{*|pascal}.cs",
-         {{1, "string"}, {kString, "string"}, {kMemo, "string"}, {kInteger, "int"}, {25, "long"}, {kBoolean, "bool"},
-          {6, "double"}, {kCurrency, "decimal"}, {kDate, "DateTime"}, {kDateTime, "DateTime"}, {35, "Guid"}}},
+         types("string", "string", "byte[]", "short",
+               {{23, "string"}, {kInteger, "int"}, {14, "int"}, {25, "long"}, {kBoolean, "bool"}, {6, "double"}, {kCurrency, "decimal"},
+                {8, "decimal"}, {37, "decimal"}, {kDate, "DateTime"}, {10, "TimeSpan"}, {kDateTime, "DateTime"},
+                {36, "DateTime"}, {35, "Guid"}})},
         {u"Java", "Java", "//", "", "java_class.tmpl", u"Java 实体类", u"Java 实体类", "java\\{*|pascal}.java",
-         {{1, "String"}, {kString, "String"}, {kMemo, "String"}, {kInteger, "Integer"}, {25, "Long"},
-          {kBoolean, "Boolean"}, {6, "Double"}, {kCurrency, "java.math.BigDecimal"}, {kDate, "java.time.LocalDate"},
-          {kDateTime, "java.time.LocalDateTime"}, {35, "java.util.UUID"}}},
+         types("String", "String", "byte[]", "Short",
+               {{23, "String"}, {kInteger, "Integer"}, {14, "Integer"}, {25, "Long"}, {kBoolean, "Boolean"}, {6, "Double"},
+                {kCurrency, "java.math.BigDecimal"}, {8, "java.math.BigDecimal"}, {37, "java.math.BigDecimal"},
+                {kDate, "java.time.LocalDate"}, {10, "java.time.LocalTime"}, {kDateTime, "java.time.LocalDateTime"},
+                {36, "java.time.LocalDateTime"}, {35, "java.util.UUID"}})},
         {u"TypeScript", "TypeScript", "//", "", "typescript_interface.tmpl", u"TypeScript 接口", u"TypeScript 接口",
          "typescript\\{*|pascal}.ts",
-         {{1, "string"}, {kString, "string"}, {kMemo, "string"}, {kInteger, "number"}, {25, "number"},
-          {kBoolean, "boolean"}, {6, "number"}, {kCurrency, "number"}, {kDate, "string"}, {kDateTime, "string"},
-          {35, "string"}}},
+         types("string", "string", "Uint8Array", "number",
+               {{23, "string"}, {kInteger, "number"}, {14, "number"}, {25, "number"}, {kBoolean, "boolean"}, {6, "number"},
+                {kCurrency, "number"}, {8, "number"}, {37, "number"}, {kDate, "string"}, {10, "string"},
+                {kDateTime, "string"}, {36, "string"}, {35, "string"}})},
         {u"Python", "Python", "#", "", "python_dataclasses.tmpl", u"Python 数据类", u"Python 数据类",
          "python\\models.py",
-         {{1, "str"}, {kString, "str"}, {kMemo, "str"}, {kInteger, "int"}, {25, "int"}, {kBoolean, "bool"},
-          {6, "float"}, {kCurrency, "Decimal"}, {kDate, "date"}, {kDateTime, "datetime"}, {35, "str"}}},
+         types("str", "str", "bytes", "int",
+               {{23, "str"}, {kInteger, "int"}, {14, "int"}, {25, "int"}, {kBoolean, "bool"}, {6, "float"}, {kCurrency, "Decimal"},
+                {8, "Decimal"}, {37, "Decimal"}, {kDate, "date"}, {10, "time"}, {kDateTime, "datetime"},
+                {36, "datetime"}, {35, "str"}})},
+        // The DDL templates add the length to "varchar" and "char".
         {u"PostgreSQL", "PostgreSQL", "--", "", "postgresql_ddl.tmpl", u"PostgreSQL 建表脚本",
          u"PostgreSQL 建表脚本", "sql\\schema.sql",
-         {{1, "varchar"}, {kString, "varchar"}, {kMemo, "text"}, {kInteger, "integer"}, {25, "bigint"},
-          {kBoolean, "boolean"}, {6, "double precision"}, {kCurrency, "numeric(18, 2)"}, {kDate, "date"},
-          {kDateTime, "timestamp"}, {35, "uuid"}}},
+         types("varchar", "text", "bytea", "smallint",
+               {{23, "char"}, {kInteger, "integer"}, {14, "serial"}, {25, "bigint"}, {kBoolean, "boolean"},
+                {6, "double precision"}, {kCurrency, "numeric(18, 2)"}, {8, "numeric"}, {37, "numeric"},
+                {kDate, "date"}, {10, "time"}, {kDateTime, "timestamp"}, {36, "timestamp"}, {35, "uuid"}})},
+        {u"MariaDB", "MariaDB", "--", "", "mariadb_ddl.tmpl", u"MariaDB 建表脚本", u"MariaDB 建表脚本",
+         "sql\\mariadb.sql",
+         types("varchar", "longtext", "longblob", "smallint",
+               {{23, "char"}, {kInteger, "int"}, {14, "int"}, {25, "bigint"}, {kBoolean, "boolean"}, {6, "double"},
+                {kCurrency, "decimal(18, 2)"}, {8, "decimal(38, 10)"}, {37, "decimal(38, 10)"}, {kDate, "date"},
+                {10, "time"}, {kDateTime, "datetime"}, {36, "datetime"}, {35, "uuid"}})},
+        {u"SQLite", "SQLite", "--", "", "sqlite_ddl.tmpl", u"SQLite 建表脚本", u"SQLite 建表脚本",
+         "sql\\sqlite.sql",
+         types("varchar", "text", "blob", "smallint",
+               {{23, "char"}, {kInteger, "integer"}, {14, "integer"}, {25, "bigint"}, {kBoolean, "bit"},
+                {6, "double"}, {kCurrency, "numeric(18, 2)"}, {8, "numeric"}, {37, "numeric"}, {kDate, "date"},
+                {10, "time"}, {kDateTime, "timestamp"}, {36, "timestamp"}, {35, "guid"}})},
     };
     return list;
 }
@@ -200,7 +243,7 @@ QVariant add_order_model(velmora::app::TModelApplication& app) {
                  {"PropertySize", p.size},
                  {"IsPrimary", p.primary},
                  {"DisplayName", QString::fromUtf16(p.shown)},
-                 {"DisplayWidth", p.size > 0 && p.size < 40 ? p.size : 20}});
+                 {"DisplayWidth", display_width(p)}});
     }
     const EntityList foreigns = kind_access(dot_SysModel).child_list(model.get(), dot_SysForeign);
     for (const ForeignRow& f : kForeigns)
@@ -227,7 +270,7 @@ void build_example(velmora::app::TModelApplication& app, const QString& template
     const EntityList groups = top<ISysStrategyGrpList, &ITabulonManager::get_SysStrategyGrpList>(app);
     const Entity all = whole ? add(groups, dot_SysStrategyGrp,
                                    {{"Name", QString::fromUtf16(u"全部")},
-                                    {"Descript", QString::fromUtf16(u"生成全部五种语言的代码")}})
+                                    {"Descript", QString::fromUtf16(u"生成全部语言的代码和建表脚本")}})
                              : Entity();
     const EntityList all_strategies =
         whole ? kind_access(dot_SysStrategyGrp).child_list(all.get(), dot_SysStrategy) : EntityList();

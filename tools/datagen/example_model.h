@@ -1,6 +1,6 @@
 // The example model shipped with the program: order management, with the map rules,
-// templates and strategy groups that generate C#, Java, TypeScript, Python and PostgreSQL
-// from it.
+// templates and strategy groups that generate C#, Java, TypeScript, Python and the tables of
+// PostgreSQL, MariaDB and SQLite from it.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "components/mapengine/model/model_snapshot.h"
 
+#include <algorithm>
+
 #include "components/mapengine/model/template_library.h"
 
 namespace velmora::mapengine {
@@ -80,6 +82,22 @@ bool ObjectView::relation(std::string_view name, Value& out) {
     } else if (name == "referenced_by") {
         if (!referenced_by_) referenced_by_ = snapshot_.foreigns_naming(this->name(), true);
         out = Value::list(referenced_by_);
+    } else if (name == "keys") {
+        if (!keys_) {
+            auto keys = std::make_shared<ValueList>();
+            for (const Value& k : *snapshot_.keys())
+                if (Value child; k.as_subject()->attribute("ForeignObject", child) && child.is(Value::Type::Text) &&
+                    same_ignoring_case(child.as_text(), this->name()))
+                    keys->push_back(k);
+            keys_ = std::move(keys);
+        }
+        out = Value::list(keys_);
+    } else if (name == "schema" || name == "table") {
+        // A name like "sales.order" is the table "order" of the schema "sales".
+        const std::string_view whole = this->name();
+        const std::size_t dot = whole.find('.');
+        if (name == "schema") out = Value::text(dot == std::string_view::npos ? std::string_view() : whole.substr(0, dot));
+        else out = Value::text(dot == std::string_view::npos ? whole : whole.substr(dot + 1));
     } else {
         return false;
     }
@@ -97,11 +115,27 @@ bool ForeignView::relation(std::string_view name, Value& out) {
     return true;
 }
 
+ForeignView& KeyView::first() const { return static_cast<ForeignView&>(*columns_->front().as_subject()); }
+
+std::string_view KeyView::name() { return first().name(); }
+
+bool KeyView::attribute(std::string_view name, Value& out) {
+    if (name == "columns") {
+        out = Value::list(columns_);
+        return true;
+    }
+    // The objects are the first column's; every column names the same two.
+    if (name == "ForeignObject" || name == "PrimaryObject" || name == "foreign_object" || name == "primary_object")
+        return first().attribute(name, out);
+    return false;
+}
+
 std::string_view ModelView::name() { return text(tabulon::position::SysModelSysModelName); }
 
 bool ModelView::relation(std::string_view name, Value& out) {
     if (name == "objects") out = Value::list(snapshot_.objects());
     else if (name == "foreigns") out = Value::list(snapshot_.foreigns());
+    else if (name == "keys") out = Value::list(snapshot_.keys());
     else return false;
     return true;
 }
@@ -169,6 +203,7 @@ ModelSnapshot::~ModelSnapshot() {
     // arena's memory goes last, with the texts in it.
     objects_by_name_.reset();
     objects_.reset();
+    keys_.reset();
     foreigns_.reset();
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) (*it)->~Subject();
 }
@@ -208,6 +243,51 @@ ListPtr ModelSnapshot::foreigns() {
         foreigns_ = model_ ? read_list<ForeignView>(model_->entity(), &ISysModel::get_SysForeignList, *this)
                            : std::make_shared<ValueList>();
     return foreigns_;
+}
+
+ListPtr ModelSnapshot::keys() {
+    if (keys_) return keys_;
+    auto keys = std::make_shared<ValueList>();
+    using namespace tabulon::position;
+    std::shared_ptr<ValueList> current;
+    std::vector<std::string_view> child_columns, parent_columns;
+    std::vector<std::string> parent_key;  // the referenced object's primary key, folded
+    auto covers_parent_key = [&] {
+        if (parent_key.empty() || parent_columns.size() != parent_key.size()) return false;
+        for (std::string_view c : parent_columns)
+            if (std::find(parent_key.begin(), parent_key.end(), folded(c)) == parent_key.end()) return false;
+        return true;
+    };
+    auto holds = [](const std::vector<std::string_view>& names, std::string_view name) {
+        return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return same_ignoring_case(n, name); });
+    };
+    for (const Value& v : *foreigns()) {
+        auto& row = static_cast<ForeignView&>(*v.as_subject());
+        const std::string_view child = row.text(SysForeignForeignKey), parent = row.text(SysForeignPrimaryKey);
+        bool continues = false;
+        if (current) {
+            auto& first = static_cast<ForeignView&>(*current->front().as_subject());
+            continues = same_ignoring_case(first.text(SysForeignForeignObject), row.text(SysForeignForeignObject)) &&
+                        same_ignoring_case(first.text(SysForeignPrimaryObject), row.text(SysForeignPrimaryObject)) &&
+                        !holds(child_columns, child) && !holds(parent_columns, parent) && !covers_parent_key();
+        }
+        if (!continues) {
+            current = std::make_shared<ValueList>();
+            keys->push_back(Value::subject(make<KeyView>(current, *this)));
+            child_columns.clear();
+            parent_columns.clear();
+            parent_key.clear();
+            Value parent_object, primary;
+            if (object_named(row.text(SysForeignPrimaryObject), parent_object) &&
+                parent_object.as_subject()->attribute("primary", primary))
+                for (const Value& p : primary.as_list()) parent_key.push_back(folded(p.as_subject()->name()));
+        }
+        current->push_back(v);
+        child_columns.push_back(child);
+        parent_columns.push_back(parent);
+    }
+    keys_ = std::move(keys);
+    return keys_;
 }
 
 // The first object of a name wins, as in a look-up through the list.

@@ -45,7 +45,7 @@ protected:
     bool relation(std::string_view name, Value& out) override;
 
 private:
-    ListPtr properties_, primary_, foreigns_, referenced_by_;
+    ListPtr properties_, primary_, foreigns_, referenced_by_, keys_;
 };
 
 class ForeignView final : public EntityView<ISysForeign> {
@@ -55,6 +55,22 @@ public:
 
 protected:
     bool relation(std::string_view name, Value& out) override;
+};
+
+// A foreign key over one or more columns: a run of the model's SysForeign rows, one per
+// column pair in key order (how imports record a key over several columns).
+class KeyView final : public Subject {
+public:
+    KeyView(ListPtr columns, ModelSnapshot& s) : columns_(std::move(columns)), snapshot_(s) {}
+    bool attribute(std::string_view name, Value& out) override;
+    std::string_view name() override;  // the first column's ForeignKey
+    bool is_object() override { return false; }
+    bool mapped_type(std::string_view, Value&) override { return false; }
+
+private:
+    ForeignView& first() const;
+    ListPtr columns_;
+    ModelSnapshot& snapshot_;
 };
 
 class ModelView final : public EntityView<ISysModel> {
@@ -126,6 +142,10 @@ public:
 
     ListPtr objects();
     ListPtr foreigns();
+    // The foreign rows grouped into keys: consecutive rows from one object to another make
+    // one key until a column of either side repeats or the columns reached cover the
+    // referenced object's whole primary key.
+    ListPtr keys();
     // The foreign keys whose ForeignObject (or PrimaryObject) names object, letter case ignored.
     ListPtr foreigns_naming(std::string_view object, bool as_primary);
     // The target type of a property type code in the rule's first property map, or in the
@@ -150,7 +170,7 @@ private:
     ModelView* model_ = nullptr;
     RuleView* rule_ = nullptr;
     std::unordered_map<const ISysMapRule*, RuleView*> rules_;  // each view holds its rule
-    ListPtr objects_, foreigns_;
+    ListPtr objects_, foreigns_, keys_;
     std::optional<std::unordered_map<std::string, Value>> objects_by_name_;
     TemplateLibrary* templates_ = nullptr;
 };
