@@ -1,6 +1,7 @@
 // Real databases for the import tests: a SQLite file made in a temporary folder, or a fresh
-// database on the PostgreSQL server named by $VELMORA_TEST_POSTGRES (an ODBC connection
-// string; scripts/test.sh starts such a server). Both get the same schema.
+// database on the PostgreSQL server named by $VELMORA_TEST_POSTGRES or the MariaDB server
+// named by $VELMORA_TEST_MARIADB (ODBC connection strings; scripts/test.sh starts such
+// servers). SQLite and PostgreSQL get the same schema.
 #pragma once
 
 #include <atomic>
@@ -155,6 +156,45 @@ private:
             if (k == key) v = value;
         pairs.emplace_back(u"BoolsAsChar", u"0");
         return velmora::odbc::make_connection_string(pairs);
+    }
+
+    std::u16string server_, name_;
+};
+
+// A fresh database on the MariaDB server of the test run, dropped at the end.
+class MariaDatabase {
+public:
+    // Empty when no server is given.
+    static std::unique_ptr<MariaDatabase> create() {
+        const char* server = std::getenv("VELMORA_TEST_MARIADB");
+        if (!server || !*server) return nullptr;
+        return std::unique_ptr<MariaDatabase>(new MariaDatabase(velmora::com::from_utf8(server)));
+    }
+    ~MariaDatabase() {
+        try {
+            velmora::odbc::Connection c;
+            c.open(server_);
+            c.statement().execute(u"drop database if exists `" + name_ + u"`");
+        } catch (const velmora::odbc::Error&) {
+            // The server goes with its whole folder at the end of the run.
+        }
+    }
+    std::u16string connection() const {
+        auto pairs = velmora::odbc::parse_connection_string(server_);
+        pairs.emplace_back(u"Database", name_);
+        return velmora::odbc::make_connection_string(pairs);
+    }
+    std::u16string name() const { return name_; }
+    std::u16string value(std::u16string_view key) const { return velmora::odbc::connection_value(server_, key); }
+
+private:
+    explicit MariaDatabase(std::u16string server) : server_(std::move(server)) {
+        static std::atomic<int> counter{0};
+        name_ = u"velmora_test_" + velmora::com::from_utf8(std::to_string(getpid())) + u"_" +
+                velmora::com::from_utf8(std::to_string(++counter));
+        velmora::odbc::Connection c;
+        c.open(server_);
+        c.statement().execute(u"create database `" + name_ + u"`");
     }
 
     std::u16string server_, name_;

@@ -49,6 +49,9 @@ TEST(WordsTest, SplitsAtSeparatorsCaseChangesAndCapitalRuns) {
         {"\xC3\x9C" "BERName", {"\xC3\x9C" "BER", "Name"}},
         {"", {}},
         {"_- \t", {}},
+        // Any other ASCII punctuation separates words too, so none reaches an identifier.
+        {"Stock \"Room\".Item#2 (old)", {"Stock", "Room", "Item", "2", "old"}},
+        {"x\"; drop table \"Bare\"; --", {"x", "drop", "table", "Bare"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(words_of(c.text), c.words) << c.text;

@@ -10,12 +10,14 @@ namespace velmora::mapengine {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-// '.' too, so that both parts of a schema-qualified name ("sales.order_line") become words.
-bool is_separator(char c) { return c == '_' || c == '-' || c == '.' || is_blank(c); }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 bool is_letter(char c) { return is_upper(c) || is_lower(c); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// Every ASCII character but letters and digits ('_', '-', blanks, '.' of "sales.order_line",
+// quotes and other punctuation a database name may hold), so that words make identifiers;
+// the bytes of other letters (UTF-8) belong to words.
+bool is_separator(char c) { return static_cast<unsigned char>(c) < 0x80 && !is_letter(c) && !is_digit(c); }
 bool is_vowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
 char upper(char c) { return is_lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -61,7 +63,8 @@ constexpr auto kCharClass = [] {
     for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = kUpper;
     for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = kLower;
     for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = kDigit;
-    for (char c : {'_', '-', '.', ' ', '\t', '\r', '\n'}) t[static_cast<unsigned char>(c)] = kSeparator;
+    for (int c = 0; c < 0x80; ++c)
+        if (t[static_cast<std::size_t>(c)] == kOther) t[static_cast<std::size_t>(c)] = kSeparator;
     return t;
 }();
 
