@@ -312,9 +312,12 @@ std::vector<ForeignRow> TDBAccess::ForeignRowsOf(const CatalogTable& table, cons
         QueryFailed(table.name, e);
         return {};
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const ForeignRow& a, const ForeignRow& b) {
-        return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;
-    });
+    // Each key's column pairs together, in key order. Drivers that name no key (SQLite's)
+    // already give them so, key by key; sorting those by place would mix two keys.
+    if (std::all_of(rows.begin(), rows.end(), [](const ForeignRow& r) { return !r.name.empty(); }))
+        std::stable_sort(rows.begin(), rows.end(), [](const ForeignRow& a, const ForeignRow& b) {
+            return a.name != b.name ? a.name < b.name : a.sequence < b.sequence;
+        });
     return rows;
 }
 

@@ -73,8 +73,9 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
     }
+    std::filesystem::path file() const { return folder_ / "test.db"; }
     std::u16string connection() const override {
-        return u"Driver=SQLite3;Database=" + velmora::com::from_utf8((folder_ / "test.db").string());
+        return u"Driver=SQLite3;Database=" + velmora::com::from_utf8(file().string());
     }
     std::u16string auto_key() const override { return u"integer primary key autoincrement"; }
     std::u16string boolean() const override { return u"bit"; }

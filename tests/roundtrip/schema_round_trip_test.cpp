@@ -2,6 +2,7 @@
 // written out by the example's DDL strategy, applied to a fresh database, and compared with the
 // original; the example's code strategies compile for the imported model.
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -74,6 +75,43 @@ Lines rows_of(const std::u16string& connection, const std::u16string& query) {
     }
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The lines of a that b lacks, one per line, for failure messages.
+std::string only_in(const Lines& a, const Lines& b) {
+    Lines missing;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(missing));
+    std::string out;
+    for (const std::string& line : missing) out += "\n  " + line;
+    return out;
+}
+
+// Expects two sorted descriptions to be equal, naming the lines that differ.
+#define EXPECT_SAME_LINES(copy, original)                                                                  \
+    do {                                                                                                   \
+        const Lines copy_lines = (copy), original_lines = (original);                                      \
+        EXPECT_EQ(copy_lines, original_lines) << "only in the copy:" << only_in(copy_lines, original_lines) \
+                                              << "\nonly in the original:" << only_in(original_lines, copy_lines); \
+    } while (false)
+
+// The columns of a row of rows_of.
+Lines fields(const std::string& row) {
+    Lines part;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = row.find(" | ", start);
+        part.push_back(row.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return part;
+        start = end + 3;
+    }
+}
+
+// Lines as model_lines writes them without types: each table with its columns in order.
+void add_tables(const std::map<std::string, Lines>& columns, const std::set<std::string>& keys, Lines& out) {
+    for (const auto& [table, names] : columns) {
+        std::string marked;
+        for (const std::string& column : names) marked += " " + column + (keys.count(table + "." + column) ? ":key" : "");
+        out.push_back(table + " (" + marked + " )");
+    }
 }
 
 // The name the import gives a table.
@@ -280,15 +318,6 @@ Lines postgres_information(const std::u16string& connection) {
     Lines out;
     std::map<std::string, Lines> columns;
     std::set<std::string> keys;
-    const auto fields = [](const std::string& row) {
-        Lines part;
-        for (std::size_t start = 0;;) {
-            const std::size_t end = row.find(" | ", start);
-            part.push_back(row.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) return part;
-            start = end + 3;
-        }
-    };
     for (const std::string& row : rows_of(connection,
              u"select table_schema, table_name, lpad(ordinal_position::text, 4, '0'), column_name "
              u"from information_schema.columns where table_schema not in ('pg_catalog', 'information_schema')")) {
@@ -302,11 +331,7 @@ Lines postgres_information(const std::u16string& connection) {
         const Lines f = fields(row);
         keys.insert(object_name(f[0], f[1]) + "." + f[2]);
     }
-    for (const auto& [table, names] : columns) {
-        std::string marked;
-        for (const std::string& column : names) marked += " " + column + (keys.count(table + "." + column) ? ":key" : "");
-        out.push_back(table + " (" + marked + " )");
-    }
+    add_tables(columns, keys, out);
     for (const std::string& row : rows_of(connection,
              u"select fk.table_schema, fk.table_name, fk.column_name, pk.table_schema, pk.table_name, pk.column_name "
              u"from information_schema.referential_constraints r "
@@ -330,7 +355,7 @@ TEST_F(SchemaRoundTripTest, PostgresSchemasComeBackWhole) {
     import(source->connection());
     ASSERT_FALSE(HasFatalFailure());
     const Lines imported = model_lines(model_.get());
-    EXPECT_EQ(model_lines(model_.get(), false), postgres_information(source->connection()));
+    EXPECT_SAME_LINES(model_lines(model_.get(), false), postgres_information(source->connection()));
 
     TempFolder out;
     generate(u"PostgreSQL 建表脚本", out.path());
@@ -348,12 +373,98 @@ TEST_F(SchemaRoundTripTest, PostgresSchemasComeBackWhole) {
     } catch (const velmora::odbc::Error& e) {
         FAIL() << e.what() << "\n" << script;
     }
-    EXPECT_EQ(postgres_catalog(copy->connection()), postgres_catalog(source->connection())) << script;
+    EXPECT_SAME_LINES(postgres_catalog(copy->connection()), postgres_catalog(source->connection()));
 
     // Read back, the copy gives the same model, types included.
     model_ = empty_example_model();
     import(copy->connection());
-    EXPECT_EQ(model_lines(model_.get()), imported);
+    EXPECT_SAME_LINES(model_lines(model_.get()), imported);
+
+    expect_generated_code_compiles();
+}
+
+// The same hard cases in one SQLite file, schema-qualified names being names with a dot.
+const std::u16string kSqliteSchema[] = {
+    u"create table customer (id integer primary key autoincrement, name varchar(80) not null, email text, "
+    u"created timestamp, active bit, balance numeric(12,2), ratio double, born date, wake time, visits bigint, "
+    u"rank smallint, photo blob, code char(4), \"class\" integer, \"2nd phone\" varchar(20), \"select\" text, "
+    u"referrer integer references customer(id))",
+    u"create table \"sales.customer\" (id integer primary key, region varchar(20))",
+    u"create table \"sales.Order\" (order_no integer, year integer, customer_id integer references customer(id), "
+    u"local_customer integer references \"sales.customer\"(id), primary key (order_no, year))",
+    u"create table \"sales.order_line\" (order_no integer, year integer, line integer, amount numeric(10,2), "
+    u"primary key (order_no, year, line), foreign key (order_no, year) references \"sales.Order\"(order_no, year))",
+    u"create table \"sales.transfer\" (id integer primary key, from_customer integer references customer(id), "
+    u"to_customer integer references customer(id))",
+    u"create table \"sales.swap\" (id integer primary key, a_no integer, a_year integer, b_no integer, b_year integer, "
+    u"foreign key (a_no, a_year) references \"sales.Order\"(order_no, year), "
+    u"foreign key (b_no, b_year) references \"sales.Order\"(order_no, year))",
+    u"create table \"Stock \"\"Room\"\".Item Table\" (\"Item No\" integer primary key, \"Label \"\"x\"\"\" varchar(30), "
+    u"\"sales.customer\" integer references \"sales.customer\"(id))",
+    u"create table log (at timestamp, log text)",
+    u"create view \"sales.big_orders\" as select order_no, year from \"sales.Order\" where year > 2000",
+};
+
+// Tables and views with their columns in order and places in the primary key, and each
+// foreign key with its columns on both sides.
+Lines sqlite_catalog(const std::u16string& connection) {
+    Lines all = rows_of(connection,
+                        u"select m.name, p.cid, p.name, p.pk from sqlite_master m, pragma_table_info(m.name) p "
+                        u"where m.type in ('table', 'view') and m.name not like 'sqlite%'");
+    Lines keys = rows_of(connection,
+                         u"select m.name, group_concat(f.\"from\"), f.\"table\", group_concat(f.\"to\") "
+                         u"from sqlite_master m, pragma_foreign_key_list(m.name) f where m.type = 'table' "
+                         u"group by m.name, f.id");
+    all.insert(all.end(), keys.begin(), keys.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+// Each table, column, primary-key column and foreign-key column pair as SQLite lists them.
+Lines sqlite_information(const std::u16string& connection) {
+    Lines out;
+    std::map<std::string, Lines> columns;
+    std::set<std::string> keys;
+    for (const std::string& row : rows_of(connection,
+             u"select m.name, substr('000' || p.cid, -4), p.name, p.pk from sqlite_master m, pragma_table_info(m.name) p "
+             u"where m.type in ('table', 'view') and m.name not like 'sqlite%'")) {
+        const Lines f = fields(row);
+        columns[f[0]].push_back(f[2]);
+        if (f[3] != "0") keys.insert(f[0] + "." + f[2]);
+    }
+    add_tables(columns, keys, out);
+    for (const std::string& row : rows_of(connection,
+             u"select m.name, f.\"from\", f.\"table\", f.\"to\" from sqlite_master m, pragma_foreign_key_list(m.name) f "
+             u"where m.type = 'table'")) {
+        const Lines f = fields(row);
+        out.push_back("foreign " + f[0] + "." + f[1] + " -> " + f[2] + "." + f[3]);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(SchemaRoundTripTest, SqliteFilesComeBackWhole) {
+    const std::string sqlite = find_program("sqlite3");
+    ASSERT_FALSE(sqlite.empty()) << "sqlite3 is not installed (scripts/install-deps.sh installs it)";
+    SqliteDatabase source;
+    source.run(std::vector<std::u16string>(std::begin(kSqliteSchema), std::end(kSqliteSchema)));
+    import(source.connection());
+    ASSERT_FALSE(HasFatalFailure());
+    const Lines imported = model_lines(model_.get());
+    EXPECT_SAME_LINES(model_lines(model_.get(), false), sqlite_information(source.connection()));
+
+    TempFolder out;
+    generate(u"SQLite 建表脚本", out.path());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::filesystem::path script = out.path() / "sql" / "sqlite.sql";
+    SqliteDatabase copy;
+    const ProgramRun applied = run_program(sqlite, {"-bail", copy.file().string(), ".read '" + script.string() + "'"});
+    ASSERT_EQ(applied.status, 0) << applied.err << "\n" << read_text(script);
+    EXPECT_SAME_LINES(sqlite_catalog(copy.connection()), sqlite_catalog(source.connection()));
+
+    model_ = empty_example_model();
+    import(copy.connection());
+    EXPECT_SAME_LINES(model_lines(model_.get()), imported);
 
     expect_generated_code_compiles();
 }
