@@ -201,7 +201,8 @@ std::vector<CatalogTable> TDBAccess::ListTables() {
     const bool sqlite = conn_.dbms_name() == u"SQLite";
     std::vector<CatalogTable> tables;
     auto catalog = conn_.statement();
-    catalog.tables(u"TABLE,VIEW");
+    // Without it a MariaDB or MySQL login would list every database it may read.
+    catalog.tables(u"TABLE,VIEW", conn_.database_catalog());
     while (catalog.fetch()) {
         // Drivers need the values of a row read from left to right.
         std::u16string schema = catalog.text(2).value_or(u"");

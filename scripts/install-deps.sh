@@ -9,8 +9,9 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   libuemf-dev emf2svg
   python3 python3-jinja2
-  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc sqlite3
-  postgresql
+  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc odbc-mariadb sqlite3
+  postgresql mariadb-server mariadb-client-core
+  mono-mcs default-jdk-headless node-typescript
   pgmodeler
   clang-14 libclang-rt-14-dev llvm-14
 )

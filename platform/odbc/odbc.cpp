@@ -98,6 +98,20 @@ std::u16string Connection::identifier_quote() const {
     return quote == u" " ? std::u16string() : quote;
 }
 
+std::u16string Connection::database_catalog() const {
+    SQLUINTEGER schema_usage = 0, catalog_usage = 0;
+    check(SQLGetInfoW(handles_->dbc, SQL_SCHEMA_USAGE, &schema_usage, sizeof schema_usage, nullptr), SQL_HANDLE_DBC,
+          handles_->dbc, "SQLGetInfo");
+    check(SQLGetInfoW(handles_->dbc, SQL_CATALOG_USAGE, &catalog_usage, sizeof catalog_usage, nullptr), SQL_HANDLE_DBC,
+          handles_->dbc, "SQLGetInfo");
+    if (schema_usage != 0 || catalog_usage == 0) return {};
+    SQLWCHAR buffer[256] = {};
+    SQLINTEGER length = 0;
+    check(SQLGetConnectAttrW(handles_->dbc, SQL_ATTR_CURRENT_CATALOG, buffer, sizeof buffer, &length), SQL_HANDLE_DBC,
+          handles_->dbc, "SQLGetConnectAttr");
+    return std::u16string(reinterpret_cast<const char16_t*>(buffer));
+}
+
 std::u16string Connection::dbms_name() const { return info_text(handles_->dbc, SQL_DBMS_NAME); }
 
 std::u16string Connection::search_escape() const { return info_text(handles_->dbc, SQL_SEARCH_PATTERN_ESCAPE); }
@@ -120,10 +134,15 @@ void Statement::execute(const std::u16string& sql) {
     if (r != SQL_NO_DATA) check(r, SQL_HANDLE_STMT, handle_, "SQLExecDirect");
 }
 
-void Statement::tables(const std::u16string& table_types) {
+void Statement::tables(const std::u16string& table_types, const std::u16string& catalog) {
+    const std::u16string any = u"%", any_schema = u"%";
+    if (!catalog.empty()) {
+        check(SQLTablesW(handle_, wide(catalog), SQL_NTS, nullptr, 0, wide(any), SQL_NTS, wide(table_types), SQL_NTS),
+              SQL_HANDLE_STMT, handle_, "SQLTables");
+        return;
+    }
     // The schema is given as a pattern too: PostgreSQL's driver reads a table pattern without
     // one as the tables the search path reaches, which leaves out every schema but "public".
-    const std::u16string any = u"%", any_schema = u"%";
     if (SQL_SUCCEEDED(
             SQLTablesW(handle_, nullptr, 0, wide(any_schema), SQL_NTS, wide(any), SQL_NTS, wide(table_types), SQL_NTS)))
         return;

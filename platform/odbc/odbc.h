@@ -58,6 +58,9 @@ public:
     // The character the database quotes identifiers with; empty when it has none.
     std::u16string identifier_quote() const;
     std::u16string dbms_name() const;
+    // Where the database is a catalog and has no schemas (MariaDB, MySQL): the catalog
+    // connected to, whose tables are the database's; else empty.
+    std::u16string database_catalog() const;
     // The character that makes "%" and "_" plain in a catalog search pattern; empty when none.
     std::u16string search_escape() const;
 
@@ -79,8 +82,9 @@ public:
     Statement& operator=(Statement&&) = delete;
 
     void execute(const std::u16string& sql);
-    // Catalog functions; an empty schema means "any" for tables() and "none given" otherwise.
-    void tables(const std::u16string& table_types);
+    // Catalog functions; an empty schema means "none given". tables() lists every schema's
+    // tables, or those of catalog when one is given.
+    void tables(const std::u16string& table_types, const std::u16string& catalog = {});
     void primary_keys(const std::u16string& schema, const std::u16string& table);
     void unique_indexes(const std::u16string& schema, const std::u16string& table);
     // The foreign keys declared in the table (the table holds the referencing columns).

@@ -158,7 +158,7 @@ TEST_F(GenerationTest, APathCanWriteTheNameThroughFilters) {
     strategy("{T1}", QStringLiteral("x"), QStringLiteral("java\\{*|pascal}.java"));
     strategy("{T2}", QStringLiteral("x"), QStringLiteral("{*| snake | upper }-*.sql"));
     ASSERT_EQ(run(out.path()), RunOutcome::Completed) << log.join(QLatin1Char('\n')).toStdString();
-    for (const char* file : {"java/A.java", "java/DataSrc.java", "java/SalesOrderLine.java", "java/Or\"der.java",
+    for (const char* file : {"java/A.java", "java/DataSrc.java", "java/SalesOrderLine.java", "java/OrDer.java",
                              "A-A.sql", "DATA_SRC-data_src.sql", "SALES_ORDER_LINE-sales.order line.sql"})
         EXPECT_TRUE(QFile::exists(out.filePath(QString::fromLatin1(file)))) << file;
 

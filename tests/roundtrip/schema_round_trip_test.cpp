@@ -383,6 +383,37 @@ TEST_F(SchemaRoundTripTest, PostgresSchemasComeBackWhole) {
     expect_generated_code_compiles();
 }
 
+// MariaDB has no schemas inside a database: a schema-qualified name stays one name there.
+TEST_F(SchemaRoundTripTest, PostgresSchemasMoveToMariaDb) {
+    auto source = PostgresDatabase::create();
+    if (!source) GTEST_SKIP() << "no PostgreSQL server given in VELMORA_TEST_POSTGRES";
+    auto copy = MariaDatabase::create();
+    if (!copy) GTEST_SKIP() << "no MariaDB server given in VELMORA_TEST_MARIADB";
+    const std::string client = find_program("mariadb");
+    ASSERT_FALSE(client.empty()) << "the mariadb client is not installed (scripts/install-deps.sh installs it)";
+    source->run(std::vector<std::u16string>(std::begin(kPostgresSchema), std::end(kPostgresSchema)));
+    import(source->connection());
+    ASSERT_FALSE(HasFatalFailure());
+    const Lines imported = model_lines(model_.get(), false);
+
+    TempFolder out;
+    generate(u"MariaDB 建表脚本", out.path());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::filesystem::path script = out.path() / "sql" / "mariadb.sql";
+    // The password goes through the environment, not the process list.
+    ::setenv("MYSQL_PWD", to_utf8(copy->value(u"Pwd")).c_str(), 1);
+    const ProgramRun applied =
+        run_program(client, {"--protocol=tcp", "--host=" + to_utf8(copy->value(u"Server")),
+                             "--port=" + to_utf8(copy->value(u"Port")), "--user=" + to_utf8(copy->value(u"Uid")),
+                             "--database=" + to_utf8(copy->name()), "--execute=source " + script.string()});
+    ::unsetenv("MYSQL_PWD");
+    ASSERT_EQ(applied.status, 0) << applied.err << "\n" << read_text(script);
+
+    model_ = empty_example_model();
+    import(copy->connection());
+    EXPECT_SAME_LINES(model_lines(model_.get(), false), imported);
+}
+
 // The same hard cases in one SQLite file, schema-qualified names being names with a dot.
 const std::u16string kSqliteSchema[] = {
     u"create table customer (id integer primary key autoincrement, name varchar(80) not null, email text, "
