@@ -1,6 +1,8 @@
 #include "reverse/bulk_catalog.h"
 
 #include <algorithm>
+#include <set>
+#include <tuple>
 
 #include "platform/odbc/connection_string.h"
 
@@ -33,6 +35,22 @@ constexpr std::u16string_view kPostgresForeignKeys =
     u"join pg_catalog.pg_attribute pa on pa.attrelid = pc.oid and pa.attnum = k.pk "
     u"where con.contype = 'f'";
 
+// The columns that number themselves: identity columns and those whose default is a sequence's
+// next value, which is what PostgreSQL's driver reports as auto-increment.
+constexpr std::u16string_view kPostgresAutoIncrement =
+    u"select n.nspname, c.relname, a.attname from pg_catalog.pg_attribute a "
+    u"join pg_catalog.pg_class c on c.oid = a.attrelid join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+    u"left join pg_catalog.pg_attrdef d on a.atthasdef and d.adrelid = a.attrelid and d.adnum = a.attnum "
+    u"where a.attnum > 0 and not a.attisdropped "
+    u"and (a.attidentity <> '' or pg_catalog.pg_get_expr(d.adbin, d.adrelid) like 'nextval(%')";
+
+// The tables and views the login may not read: they are described alone, so that the query
+// that fails says so as before.
+constexpr std::u16string_view kPostgresUnreadable =
+    u"select n.nspname, c.relname from pg_catalog.pg_class c "
+    u"join pg_catalog.pg_namespace n on n.oid = c.relnamespace "
+    u"where c.relkind in ('r', 'v', 'm', 'f', 'p') and not pg_catalog.has_table_privilege(c.oid, 'SELECT')";
+
 using Positioned = std::map<TableKey, std::vector<std::pair<long long, std::u16string>>>;
 
 // Each table's names in the order of their positions.
@@ -45,8 +63,6 @@ std::map<TableKey, std::vector<std::u16string>> in_order(Positioned& positioned)
     }
     return out;
 }
-
-constexpr std::size_t kTablesPerBatch = 100;
 
 // Where a result holds a table's schema, its name, a name of one of its parts and that part's
 // position, in this order from left to right (column numbers from 1).
@@ -94,44 +110,71 @@ std::u16string select_nothing_from(const TableKey& table, const std::u16string& 
     return u"select * from " + from + u" where 1=0";
 }
 
-std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> describe_in_batches(velmora::odbc::Connection& c,
-                                                                               const std::vector<TableKey>& tables,
-                                                                               const std::u16string& quote) {
-    std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> described;
-    if (!is_postgres(c)) return described;
-    for (std::size_t first = 0; first < tables.size(); first += kTablesPerBatch) {
-        const std::size_t end = std::min(tables.size(), first + kTablesPerBatch);
-        std::u16string sql;
-        for (std::size_t i = first; i < end; ++i) sql += select_nothing_from(tables[i], quote) + u";";
-        std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> batch;
-        try {
-            auto query = c.statement();
-            query.execute(sql);
-            for (std::size_t i = first; i < end; ++i) {
-                if (i > first && !query.more_results()) throw velmora::odbc::Error("a result is missing", "HY000");
-                auto& columns = batch[tables[i]];
-                const int count = query.column_count();
-                for (int k = 1; k <= count; ++k) columns.push_back(query.describe(k));
-            }
-        } catch (const velmora::odbc::Error&) {
-            continue;  // each of these tables is described alone, which names the one that fails
-        }
-        described.merge(batch);
-    }
-    return described;
-}
-
-std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_names(velmora::odbc::Connection& c) {
-    Positioned ordered;
+std::optional<std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>>> read_all_columns(velmora::odbc::Connection& c) {
+    std::map<TableKey, std::vector<std::pair<long long, velmora::odbc::ColumnInfo>>> positioned;
     try {
         auto catalog = c.statement();
         catalog.columns(u"%", u"%");
-        collect(catalog, {2, 3, 4, 17}, ordered);  // SQLColumns' schema, table, column and ordinal position
+        // SQLColumns: schema 2, table 3, column 4, SQL type 5, size 7, decimal digits 9, ordinal
+        // position 17, read from left to right as drivers need.
+        while (catalog.fetch()) {
+            std::u16string schema = catalog.text(2).value_or(u""), table = catalog.text(3).value_or(u"");
+            velmora::odbc::ColumnInfo column;
+            column.name = catalog.text(4).value_or(u"");
+            column.sql_type = static_cast<int>(catalog.integer(5).value_or(0));
+            column.size = static_cast<std::uint64_t>(std::max<long long>(catalog.integer(7).value_or(0), 0));
+            column.decimal_digits = static_cast<int>(catalog.integer(9).value_or(0));
+            const long long position = catalog.integer(17).value_or(0);
+            positioned[{std::move(schema), std::move(table)}].emplace_back(position, std::move(column));
+        }
     } catch (const velmora::odbc::Error&) {
         return std::nullopt;  // a driver that wants one table at a time
     }
-    return in_order(ordered);
+    std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> out;
+    for (auto& [table, columns] : positioned) {
+        std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        auto& list = out[table];
+        for (auto& [position, column] : columns) list.push_back(std::move(column));
+    }
+    return out;
 }
+
+namespace {
+
+// PostgreSQL's columns as described for the import: the catalog's types, with the columns that
+// number themselves marked. Describing each table's result instead costs its driver a catalog
+// query per table. Empty when the database is another or the marks cannot be read.
+std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> postgres_columns(
+    velmora::odbc::Connection& c, const std::optional<std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>>>& columns) {
+    if (!columns || !is_postgres(c)) return {};
+    std::set<std::tuple<std::u16string, std::u16string, std::u16string>> numbered;
+    try {
+        auto query = c.statement();
+        query.execute(std::u16string(kPostgresAutoIncrement));
+        while (query.fetch()) {
+            std::u16string schema = query.text(1).value_or(u""), table = query.text(2).value_or(u"");
+            numbered.emplace(std::move(schema), std::move(table), query.text(3).value_or(u""));
+        }
+    } catch (const velmora::odbc::Error&) {
+        return {};  // every table is described alone
+    }
+    auto described = *columns;
+    try {
+        auto query = c.statement();
+        query.execute(std::u16string(kPostgresUnreadable));
+        while (query.fetch()) {
+            std::u16string schema = query.text(1).value_or(u"");
+            described.erase({std::move(schema), query.text(2).value_or(u"")});
+        }
+    } catch (const velmora::odbc::Error&) {
+        return {};
+    }
+    for (auto& [table, list] : described)
+        for (auto& column : list) column.auto_increment = numbered.count({table.first, table.second, column.name}) > 0;
+    return described;
+}
+
+}  // namespace
 
 std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_primary_keys(velmora::odbc::Connection& c) {
     if (!is_postgres(c)) return std::nullopt;
@@ -166,11 +209,14 @@ std::optional<std::map<TableKey, std::vector<ForeignRow>>> read_all_foreign_keys
     return keys;
 }
 
-CatalogInBulk read_in_bulk(velmora::odbc::Connection& c, const std::vector<CatalogTable>& tables, const std::u16string& quote) {
-    CatalogInBulk bulk{read_all_column_names(c), read_all_primary_keys(c), read_all_foreign_keys(c), {}};
-    std::vector<TableKey> keys;
-    for (const CatalogTable& table : tables) keys.push_back(table.key());
-    bulk.described = describe_in_batches(c, keys, quote);
+CatalogInBulk read_in_bulk(velmora::odbc::Connection& c) {
+    const auto columns = read_all_columns(c);
+    CatalogInBulk bulk{std::nullopt, read_all_primary_keys(c), read_all_foreign_keys(c), postgres_columns(c, columns)};
+    if (columns) {
+        bulk.column_names.emplace();
+        for (const auto& [table, list] : *columns)
+            for (const auto& column : list) (*bulk.column_names)[table].push_back(column.name);
+    }
     return bulk;
 }
 

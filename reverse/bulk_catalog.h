@@ -1,6 +1,6 @@
 // A database's catalog read in a few calls for every table at once, where the database
-// allows it: the column names of all tables through one catalog call, and for PostgreSQL
-// the primary and foreign keys of all tables through one query each. Every reader answers
+// allows it: the columns of all tables through one catalog call, and for PostgreSQL the
+// primary and foreign keys and the columns that number themselves through one query each. Every reader answers
 // nothing when the database does not give what it asks, and the import then asks table by
 // table as before.
 #pragma once
@@ -42,24 +42,20 @@ struct CatalogTable {
     TableKey key() const { return {schema, name}; }
 };
 
-// What was read for all tables at once; an absent part is read table by table.
+// What was read for all tables at once; an absent part is read table by table. described
+// holds the tables whose columns need no query of their own (PostgreSQL's).
 struct CatalogInBulk {
     std::optional<std::map<TableKey, std::vector<std::u16string>>> column_names, primary_keys;
     std::optional<std::map<TableKey, std::vector<ForeignRow>>> foreign_keys;
     std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> described;
 };
-CatalogInBulk read_in_bulk(velmora::odbc::Connection& c, const std::vector<CatalogTable>& tables, const std::u16string& quote);
+CatalogInBulk read_in_bulk(velmora::odbc::Connection& c);
 
-// Each table's column names in their order.
-std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_column_names(velmora::odbc::Connection& c);
+// Each table's columns in their order, with the types the catalog gives (not whether they
+// number themselves).
+std::optional<std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>>> read_all_columns(velmora::odbc::Connection& c);
 // Each table's primary-key columns in key order (tables without one are absent).
 std::optional<std::map<TableKey, std::vector<std::u16string>>> read_all_primary_keys(velmora::odbc::Connection& c);
-// The result columns of "select * from" each table, described a hundred tables to a round
-// trip where the database runs several statements in one call (PostgreSQL). A table whose
-// batch fails is absent, to be described alone. quote is the identifier quote.
-std::map<TableKey, std::vector<velmora::odbc::ColumnInfo>> describe_in_batches(velmora::odbc::Connection& c,
-                                                                               const std::vector<TableKey>& tables,
-                                                                               const std::u16string& quote);
 // Each referencing table's foreign-key column pairs, by key name, then in key order.
 std::optional<std::map<TableKey, std::vector<ForeignRow>>> read_all_foreign_keys(velmora::odbc::Connection& c);
 

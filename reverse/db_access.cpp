@@ -336,7 +336,7 @@ bool TDBAccess::ImportSchema(ISysModel* model) {
     const std::vector<CatalogTable> tables = ListTables();
     const std::u16string quote = conn_.identifier_quote();
     // The catalog of all tables at once where the database gives it, else table by table.
-    CatalogInBulk bulk = read_in_bulk(conn_, tables, quote);
+    CatalogInBulk bulk = read_in_bulk(conn_);
     for (const CatalogTable& table : tables) ImportTable(table, objects.get(), model_id, bulk, quote);
 
     // Foreign keys table by table, each key's column pairs in key order.
