@@ -1,6 +1,7 @@
 #include "app/user_dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include "platform/widgets/connection_string_editor.h"
@@ -46,6 +47,13 @@ public:
     }
     bool edit_connection_string(QWidget* parent, QString& connection_string) override {
         return velmora::widgets::ConnectionStringEditor::edit(parent, connection_string);
+    }
+    bool ask_text(QWidget* parent, const QString& caption, const QString& prompt, const QString& initial,
+                  QString& answer) override {
+        bool ok = false;
+        QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
+        if (ok) answer = text;
+        return ok;
     }
 };
 

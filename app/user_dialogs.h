@@ -26,6 +26,9 @@ public:
     // The connection-string editor: true only when the user confirmed a string that differs
     // from the one given, which it then replaces.
     virtual bool edit_connection_string(QWidget* parent, QString& connection_string) = 0;
+    // A line of text: true with the answer when confirmed, false when cancelled.
+    virtual bool ask_text(QWidget* parent, const QString& caption, const QString& prompt, const QString& initial,
+                          QString& answer) = 0;
 };
 
 UserDialogs& user_dialogs();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -73,6 +74,21 @@ public:
         names.pop_front();
         return n;
     }
+    // Answers to text questions in turn (none left, or an empty optional, cancels); the
+    // questions as "caption|prompt|initial".
+    bool ask_text(QWidget*, const QString& caption, const QString& prompt, const QString& initial,
+                  QString& answer) override {
+        text_questions.append(caption + QLatin1Char('|') + prompt + QLatin1Char('|') + initial);
+        if (text_answers.empty() || !text_answers.front()) {
+            if (!text_answers.empty()) text_answers.pop_front();
+            return false;
+        }
+        answer = *text_answers.front();
+        text_answers.pop_front();
+        return true;
+    }
+    std::deque<std::optional<QString>> text_answers;
+    QStringList text_questions;
     std::deque<bool> answers;
     QStringList asked;
     QStringList errors;

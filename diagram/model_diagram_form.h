@@ -1,0 +1,88 @@
+// The model diagram: one SysModel drawn on the graph control and edited through it. Every
+// object of the model is a node, every foreign key between two drawn objects a link; what the
+// user does on the drawing (insert, link, delete, move, resize) is done to the model at once.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "app/kinds/kind_access.h"
+#include "app/model_application.h"
+#include "platform/graph/graph_view.h"
+
+namespace velmora::diagram {
+
+using velmora::app::Entity;
+using velmora::app::EntityList;
+
+class TModelDiagramForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TModelDiagramForm(QWidget* parent = nullptr);
+    ~TModelDiagramForm() override;
+
+    // Shows the model: keeps it, its object list, the application object and the panel the form
+    // sits in now, and draws the model afresh.
+    void OpenModel(ISysModel* model, velmora::app::TModelApplication& application);
+    // The graph from the model, as stored.
+    void LoadDiagram();
+    // The first node whose object's name equals name ignoring the case of ASCII letters.
+    velmora::graph::GraphNode* FindNodeByName(const QString& name) const;
+    // Copies of the objects added to the model, each drawn where its original was stored.
+    void PasteObjects(IDispatch* objects);
+
+    // The objects of the selected nodes, in selection order; the copies a copy command made.
+    const EntityList& SelectionList() const { return selection_list_; }
+    const EntityList& ClipboardList() const { return clipboard_list_; }
+
+    velmora::graph::GraphView* SimpleGraph = nullptr;
+    QComboBox* cbbFontName = nullptr;
+    QComboBox* cbbFontSize = nullptr;
+    QAction* FormatBold = nullptr;
+    QAction* FormatItalic = nullptr;
+    QAction* FormatUnderline = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    // The seven panels: mode, position, size, label, modified, zoom, hint.
+    std::array<QLabel*, 7> StatusPanels{};
+
+    ISysModel* DiagramModel() const { return diagram_model_.get(); }
+    bool Loading() const { return loading_; }
+    QWidget* HostPanel() const { return host_panel_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SimpleGraphObjectInsert(velmora::graph::GraphObject* object);
+    void SimpleGraphObjectRemove(velmora::graph::GraphObject* object);
+    void SimpleGraphObjectSelect();
+    void SimpleGraphCanMoveResizeNode(velmora::graph::GraphNode* node, const QRectF& bounds, bool* accept);
+    void SimpleGraphCommandModeChange(velmora::graph::GraphMode mode);
+
+    void InsertObjectFor(velmora::graph::GraphNode* node);
+    void InsertForeignFor(velmora::graph::GraphLink* link);
+    // The name for a new object: asked until no object of the model has it; none when the user
+    // cancels a question.
+    std::optional<QString> AskObjectName();
+    bool NameExists(const QString& name) const;
+    void UpdateSelectionList();
+    void ShowNodePlace(const QRectF& bounds);
+    // The font boxes and style buttons as the user set them, applied to a new graph object.
+    void ApplyFontBoxes(velmora::graph::GraphObject* object) const;
+
+    velmora::graph::GraphScene* graph_ = nullptr;
+    velmora::com::ComPtr<ISysModel> diagram_model_;
+    EntityList model_objects_;
+    EntityList selection_list_, clipboard_list_;
+    bool loading_ = false;
+    QWidget* host_panel_ = nullptr;
+    velmora::app::TModelApplication* application_ = nullptr;
+};
+
+}  // namespace velmora::diagram

@@ -1,0 +1,166 @@
+// The model diagram against a real data store: what is stored is drawn, and what the user does
+// on the drawing with the mouse is done to the model.
+#include <QTest>
+
+#include "app/identifiers.h"
+#include "diagram/entity_tag.h"
+#include "diagram/model_diagram_form.h"
+#include "tests/gui/gui_test.h"
+
+namespace velmora::testing {
+namespace {
+
+using velmora::diagram::TModelDiagramForm;
+using velmora::graph::GraphLink;
+using velmora::graph::GraphMode;
+using velmora::graph::GraphNode;
+
+class ModelDiagramTest : public GuiTest {
+protected:
+    // Customer(CustomerID key) and Order(OrderID key) in one model, Customer red and elliptic.
+    void SetUp() override {
+        EntityTest::SetUp();
+        model = add(models(app), dot_SysModel, QStringLiteral("{M}"), "SysModelName", QStringLiteral("Shop"));
+        objects = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+        foreigns = kind_access(dot_SysModel).child_list(model.get(), dot_SysForeign);
+        customer = object("Customer", 40, 40);
+        set(customer, dot_SysObject, "Diagram_Shape", 2);
+        set(customer, dot_SysObject, "Diagram_Brush_Color", 255);
+        order = object("Order", 300, 40);
+        form.resize(800, 600);
+        form.show();
+    }
+    Entity object(const char* name, int left, int top) {
+        const Entity o = add(objects, dot_SysObject, QStringLiteral("{O-%1}").arg(QLatin1String(name)), "ObjectName",
+                             QLatin1String(name));
+        set(o, dot_SysObject, "Diagram_Left", left);
+        set(o, dot_SysObject, "Diagram_Top", top);
+        set(o, dot_SysObject, "Diagram_Width", 100);
+        set(o, dot_SysObject, "Diagram_Height", 50);
+        set(o, dot_SysObject, "Diagram_Pen_Mode", 4);
+        const EntityList properties = kind_access(dot_SysObject).child_list(o.get(), dot_SysProperty);
+        const Entity key = add(properties, dot_SysProperty, QStringLiteral("{P-%1}").arg(QLatin1String(name)), "PropertyName",
+                               QLatin1String(name) + QStringLiteral("ID"));
+        set(key, dot_SysProperty, "IsPrimary", true);
+        set(key, dot_SysProperty, "PropertyType", 3);
+        return o;
+    }
+    Entity foreign(const char* from, const char* to) {
+        const Entity f = add(foreigns, dot_SysForeign, velmora::app::NewGuidText(), "ForeignObject", QLatin1String(from));
+        set(f, dot_SysForeign, "PrimaryObject", QLatin1String(to));
+        return f;
+    }
+    void open() { form.OpenModel(static_cast<ISysModel*>(model.get()), app); }
+    std::vector<GraphNode*> nodes() const { return form.SimpleGraph->graph()->nodes(); }
+    std::vector<GraphLink*> links() const { return form.SimpleGraph->graph()->links(); }
+    QPoint at(QPointF graph_point) const { return form.SimpleGraph->mapFromScene(graph_point); }
+    // A press, a drag and a release of the left button in the graph's view.
+    void drag(QPoint from, QPoint to) {
+        QWidget* surface = form.SimpleGraph->viewport();
+        QTest::mousePress(surface, Qt::LeftButton, {}, from);
+        QTest::mouseMove(surface, to);
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    }
+    LONG count(const EntityList& list, TObjectType kind) const { return kind_access(kind).count(list.get()); }
+
+    velmora::app::TModelApplication app;
+    Entity model, customer, order;
+    EntityList objects, foreigns;
+    TModelDiagramForm form;
+};
+
+TEST_F(ModelDiagramTest, StoredValuesAreDrawnAndLinksFollowTheNamesIgnoringCase) {
+    foreign("Order", "customer");
+    foreign("Customer", "ORDER");  // the same pair the other way: no second link
+    foreign("Order", "Order");     // to itself: none
+    foreign("Order", "Missing");   // to an object not drawn: none
+    open();
+    ASSERT_EQ(nodes().size(), 2u);
+    EXPECT_EQ(nodes()[0]->class_index(), 2);
+    EXPECT_EQ(nodes()[0]->style.fill_color, 255);
+    EXPECT_EQ(nodes()[0]->bounds(), QRectF(40, 40, 100, 50));
+    EXPECT_EQ(velmora::diagram::entity_of(nodes()[0]).get(), customer.get()) << "the converted node keeps its tag";
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0]->text, QStringLiteral("Order->Customer"));
+    EXPECT_EQ(form.FindNodeByName(QStringLiteral("cUSTOMER")), nodes()[0]);
+    EXPECT_EQ(form.StatusPanels[0]->text(), QStringLiteral("Editing"));
+}
+
+TEST_F(ModelDiagramTest, AnInsertedNodeIsANewObjectWithItsKeyUnlessTheNameIsCancelled) {
+    open();
+    form.SimpleGraph->set_mode(GraphMode::InsertNode);
+    EXPECT_EQ(form.StatusPanels[0]->text(), QStringLiteral("Inserting Node"));
+    // "Order" exists (the check is case-sensitive: "order" would not), so the name is asked again.
+    dialogs.text_answers = {QStringLiteral("Order"), QStringLiteral("Order2")};
+    drag(at({100, 300}), at({220, 360}));
+    EXPECT_EQ(dialogs.text_questions, QStringList({QStringLiteral("Prompt|Input ObjectName|NewObject"),
+                                                   QStringLiteral("Prompt|ReInput ObjectName-Object Exists!|NewObject")}));
+    ASSERT_EQ(count(objects, dot_SysObject), 3);
+    const Entity added = kind_access(dot_SysObject).item(objects.get(), 2);
+    EXPECT_EQ(get(added, dot_SysObject, "ObjectName").toString(), QStringLiteral("Order2"));
+    EXPECT_EQ(get(added, dot_SysObject, "SysModelID").toString(), QStringLiteral("{M}"));
+    const EntityList properties = kind_access(dot_SysObject).child_list(added.get(), dot_SysProperty);
+    ASSERT_EQ(count(properties, dot_SysProperty), 1);
+    const Entity key = kind_access(dot_SysProperty).item(properties.get(), 0);
+    EXPECT_EQ(get(key, dot_SysProperty, "PropertyName").toString(), QStringLiteral("Order2ID"));
+    EXPECT_EQ(get(key, dot_SysProperty, "PropertyType").toInt(), 24);
+    EXPECT_EQ(get(key, dot_SysProperty, "PropertySize").toInt(), 4);
+    EXPECT_TRUE(get(key, dot_SysProperty, "IsPrimary").toBool());
+    EXPECT_EQ(get(key, dot_SysProperty, "SysObjectID").toString(), kind_access(dot_SysObject).identifier_of(added.get()));
+    EXPECT_EQ(nodes().back()->text, QStringLiteral("Order2"));
+
+    // Cancelling the name, first or when asked again, leaves no node and no object.
+    for (std::deque<std::optional<QString>> answers :
+         {std::deque<std::optional<QString>>{std::nullopt},
+          std::deque<std::optional<QString>>{QStringLiteral("Order"), std::nullopt}}) {
+        dialogs.text_answers = answers;
+        form.SimpleGraph->set_mode(GraphMode::InsertNode);
+        drag(at({400, 300}), at({500, 360}));
+        EXPECT_EQ(count(objects, dot_SysObject), 3);
+        EXPECT_EQ(nodes().size(), 3u);
+    }
+}
+
+TEST_F(ModelDiagramTest, ADrawnLinkIsAForeignKeyWithTheKeyClonedIntoTheReferringObject) {
+    open();
+    form.SimpleGraph->set_mode(GraphMode::LinkNodes);
+    drag(at(nodes()[1]->bounds().center()), at(nodes()[0]->bounds().center()));  // Order -> Customer
+    ASSERT_EQ(count(foreigns, dot_SysForeign), 1);
+    const Entity f = kind_access(dot_SysForeign).item(foreigns.get(), 0);
+    EXPECT_EQ(get(f, dot_SysForeign, "ForeignObject").toString(), QStringLiteral("Order"));
+    EXPECT_EQ(get(f, dot_SysForeign, "PrimaryObject").toString(), QStringLiteral("Customer"));
+    EXPECT_EQ(get(f, dot_SysForeign, "ForeignKey").toString(), QStringLiteral("CustomerID"));
+    EXPECT_EQ(get(f, dot_SysForeign, "PrimaryKey").toString(), QStringLiteral("CustomerID"));
+    const EntityList properties = kind_access(dot_SysObject).child_list(order.get(), dot_SysProperty);
+    ASSERT_EQ(count(properties, dot_SysProperty), 2);
+    const Entity clone = kind_access(dot_SysProperty).item(properties.get(), 1);
+    EXPECT_EQ(get(clone, dot_SysProperty, "PropertyName").toString(), QStringLiteral("CustomerID"));
+    EXPECT_FALSE(get(clone, dot_SysProperty, "IsPrimary").toBool());
+    EXPECT_EQ(get(clone, dot_SysProperty, "PropertyType").toInt(), 3);
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(links()[0]->text, QStringLiteral("Order->Customer"));
+
+    // Deleting a node deletes its links, and the model loses the object and its foreign keys.
+    form.SimpleGraph->graph()->remove(nodes()[0]);
+    EXPECT_EQ(count(objects, dot_SysObject), 1);
+    EXPECT_EQ(count(foreigns, dot_SysForeign), 0);
+    EXPECT_TRUE(links().empty());
+}
+
+TEST_F(ModelDiagramTest, OneMovedNodeIsStoredTwoMovedTogetherAreNot) {
+    open();
+    drag(at({90, 65}), at({130, 105}));  // Customer alone, by 40 x 40
+    EXPECT_EQ(get(customer, dot_SysObject, "Diagram_Left").toInt(), 80);
+    EXPECT_EQ(get(customer, dot_SysObject, "Diagram_Top").toInt(), 80);
+    EXPECT_EQ(form.StatusPanels[1]->text(), QStringLiteral("(80, 80)"));
+    EXPECT_EQ(form.StatusPanels[3]->text(), QStringLiteral("Customer"));
+
+    form.SimpleGraph->graph()->select_all();
+    drag(at({350, 65}), at({390, 105}));
+    EXPECT_EQ(get(order, dot_SysObject, "Diagram_Left").toInt(), 300);
+    EXPECT_EQ(get(customer, dot_SysObject, "Diagram_Left").toInt(), 80);
+    EXPECT_EQ(count(form.SelectionList(), dot_SysObject), 2);
+}
+
+}  // namespace
+}  // namespace velmora::testing
