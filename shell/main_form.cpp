@@ -23,6 +23,7 @@
 #include "app/user_settings.h"
 #include "shell/icons.h"
 #include "platform/com/error.h"
+#include "diagram/model_diagram_form.h"
 #include "codegen/dlg_model_map.h"
 #include "reverse/reverse_engineer_dialog.h"
 
@@ -68,6 +69,15 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     browser_->tvTop->addAction(actHelp);
     set_entity_command(actReserveEngineer, [](TMainForm& window, const Entity& model) {
         velmora::reverse::TDlgReserveEngineer::Execute(model, &window);
+    });
+    // The diagram lives in the browser's client panel from the start; the panel frees it.
+    diagram_ = new velmora::diagram::TModelDiagramForm();
+    browser_->pnlClient->adopt(diagram_);
+    set_entity_command(actModelDiagram, [](TMainForm& window, const Entity& model) {
+        velmora::com::ComPtr<ISysModel> typed;
+        velmora::com::check(model->QueryInterface(velmora::com::iid_of<ISysModel>, typed.out_void()));
+        window.diagram_->OpenModel(typed.get(), *window.application());
+        window.browser_->pnlClient->embed(window.diagram_);
     });
     set_entity_command(actModelMap, [](TMainForm& window, const Entity& group) {
         velmora::codegen::TDlgModelMap::Execute(*window.application(), group, &window);

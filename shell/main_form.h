@@ -14,6 +14,10 @@ class QAction;
 class QMenu;
 class QToolBar;
 
+namespace velmora::diagram {
+class TModelDiagramForm;
+}
+
 namespace velmora::shell {
 
 using velmora::app::Entity;
@@ -38,6 +42,8 @@ public:
 
     TModelApplication* application() const { return application_.get(); }
     TModelForm* model_form() const { return browser_; }
+    // The model diagram, made once and shown in the browser's client panel by "模型设计".
+    velmora::diagram::TModelDiagramForm* diagram_form() const { return diagram_; }
     void update_actions();
 
     QMenu* mnuRecentFiles = nullptr;
@@ -88,6 +94,7 @@ private:
     std::vector<KindCommand> kind_commands_;
     std::unique_ptr<TModelApplication> application_;
     TModelForm* browser_ = nullptr;
+    velmora::diagram::TModelDiagramForm* diagram_ = nullptr;
     velmora::widgets::ActionUpdates* updates_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "app/paths.h"
+#include "diagram/model_diagram_form.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/gui/main_window_fixture.h"
 
@@ -64,7 +65,7 @@ TEST_F(MainWindowTest, EntityCommandsFollowTheFocusedKind) {
     choose_node(dot_SysTypeDef);
     choose_node(dot_SysModel);  // choosing the node again reloads its editor
     window->update_actions();
-    EXPECT_FALSE(window->actModelDiagram->isEnabled()) << "a command whose part is missing stays disabled";
+    EXPECT_TRUE(window->actModelDiagram->isEnabled());
 
     for (QAction* a : {window->actReserveEngineer, window->actModelDiagram, window->actEditTemplate, window->actModelMap})
         window->set_entity_command(a, [&ran, a](TMainForm&, const Entity&) { ran.push_back(a->objectName()); });
@@ -110,6 +111,24 @@ TEST_F(MainWindowTest, EntityCommandsOpenTheirDialogsForTheFocusedEntity) {
         action->trigger();
         EXPECT_EQ(caption, QString::fromUtf16(title));
     }
+}
+
+// "模型设计" shows the focused model's diagram in the browser's client panel, over the list.
+TEST_F(MainWindowTest, ModelDesignShowsTheFocusedModelsDiagram) {
+    const Entity model = add(models(*window->application()), dot_SysModel, QStringLiteral("{M}"), "SysModelName",
+                             QStringLiteral("m"));
+    const EntityList objects = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
+    for (const char* name : {"A", "B"}) add(objects, dot_SysObject, QString::fromLatin1(name), "ObjectName", QString::fromLatin1(name));
+    choose_node(dot_SysTypeDef);
+    choose_node(dot_SysModel);
+    window->update_actions();
+    ASSERT_TRUE(window->actModelDiagram->isEnabled());
+    window->actModelDiagram->trigger();
+    velmora::diagram::TModelDiagramForm* diagram = window->diagram_form();
+    EXPECT_TRUE(diagram->isVisible());
+    EXPECT_FALSE(editor(dot_SysModel)->isVisible());
+    EXPECT_EQ(diagram->SimpleGraph->graph()->nodes().size(), 2u);
+    EXPECT_EQ(diagram->HostPanel(), window->model_form()->pnlClient);
 }
 
 TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {
