@@ -216,6 +216,19 @@ const std::pair<const char*, int> kTypeDefs[] = {
 
 namespace {
 
+// How the example's objects and links are drawn: white fill, black lines, navy bold Arial.
+void set_drawing_style(const Entity& e, TObjectType kind) {
+    const auto& k = kind_access(kind);
+    const std::pair<const char*, QVariant> values[] = {
+        {"Diagram_Brush_Color", 0xFFFFFF}, {"Diagram_Pen_Mode", 4},          {"Diagram_Pen_Width", 1},
+        {"Diagram_Font_CharSet", 1},       {"Diagram_Font_Color", 0x800000}, {"Diagram_Font_Size", 10},
+        {"Diagram_Font_Height", -13},      {"Diagram_Font_Name", QStringLiteral("Arial")},
+        {"Diagram_Font_Style_fsBold", true},
+    };
+    for (const auto& [property, value] : values)
+        k.properties()[static_cast<std::size_t>(k.property_index(QLatin1String(property)))].write(e.get(), value);
+}
+
 // The order-management model with its objects and foreign keys; gives the model's identifier.
 QVariant add_order_model(velmora::app::TModelApplication& app) {
     const EntityList models = top<ISysModelList, &ITabulonManager::get_SysModelList>(app);
@@ -233,7 +246,9 @@ QVariant add_order_model(velmora::app::TModelApplication& app) {
                                    {"Diagram_Left", o.left},
                                    {"Diagram_Top", o.top},
                                    {"Diagram_Width", 180},
-                                   {"Diagram_Height", 40 + 18 * static_cast<int>(o.properties.size())}});
+                                   {"Diagram_Height", 40 + 18 * static_cast<int>(o.properties.size())},
+                                   {"Diagram_Align", 2}});
+        set_drawing_style(object, dot_SysObject);
         const EntityList properties = kind_access(dot_SysObject).child_list(object.get(), dot_SysProperty);
         for (const PropertyRow& p : o.properties)
             add(properties, dot_SysProperty,
@@ -246,13 +261,15 @@ QVariant add_order_model(velmora::app::TModelApplication& app) {
                  {"DisplayWidth", display_width(p)}});
     }
     const EntityList foreigns = kind_access(dot_SysModel).child_list(model.get(), dot_SysForeign);
-    for (const ForeignRow& f : kForeigns)
-        add(foreigns, dot_SysForeign,
+    for (const ForeignRow& f : kForeigns) {
+        const Entity foreign = add(foreigns, dot_SysForeign,
             {{"SysModelID", model_id},
              {"ForeignObject", QString::fromLatin1(f.child)},
              {"ForeignKey", QString::fromLatin1(f.key)},
              {"PrimaryObject", QString::fromLatin1(f.parent)},
              {"PrimaryKey", QString::fromLatin1(f.parent_key)}});
+        set_drawing_style(foreign, dot_SysForeign);
+    }
     return model_id;
 }
 
