@@ -1,5 +1,7 @@
 #include "diagram/model_diagram_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QStatusTipEvent>
@@ -8,6 +10,7 @@
 #include "app/identifiers.h"
 #include "diagram/diagram_attributes.h"
 #include "diagram/entity_tag.h"
+#include "diagram/property_dialogs.h"
 #include "platform/com/error.h"
 
 namespace velmora::diagram {
@@ -129,6 +132,8 @@ TModelDiagramForm::TModelDiagramForm(QWidget* parent) : QWidget(parent) {
     connect(graph_, &velmora::graph::GraphScene::graph_selection_changed, this, &TModelDiagramForm::SimpleGraphObjectSelect);
     connect(graph_, &velmora::graph::GraphScene::node_moving, this, &TModelDiagramForm::SimpleGraphCanMoveResizeNode);
     connect(SimpleGraph, &velmora::graph::GraphView::mode_changed, this, &TModelDiagramForm::SimpleGraphCommandModeChange);
+    connect(SimpleGraph, &velmora::graph::GraphView::background_double_clicked, this,
+            [this] { TDesignerProperties::Execute(*SimpleGraph, this); });
     SimpleGraphCommandModeChange(SimpleGraph->mode());
     // Every hint of the program shows in the last panel.
     qApp->installEventFilter(this);
@@ -200,6 +205,24 @@ void TModelDiagramForm::PasteObjects(IDispatch* objects) {
         GraphNode* node = graph_->add_node(SimpleGraph->default_node_class, QRectF(0, 0, 100, 50));
         set_entity(node, copy);
         ApplyObjectAttributes(copy.get(), node, *graph_);
+    }
+}
+
+TModelDiagramForm::PropertiesDialog TModelDiagramForm::DialogForSelection() const {
+    const auto& selected = graph_->selection();
+    if (selected.empty()) return PropertiesDialog::Designer;
+    const auto nodes = std::count_if(selected.begin(), selected.end(), [](const GraphObject* o) { return o->is_node(); });
+    if (nodes == static_cast<std::ptrdiff_t>(selected.size())) return PropertiesDialog::Node;
+    if (nodes == 0) return PropertiesDialog::Link;
+    return PropertiesDialog::Object;
+}
+
+void TModelDiagramForm::EditProperties() {
+    switch (DialogForSelection()) {
+    case PropertiesDialog::Designer: TDesignerProperties::Execute(*SimpleGraph, this); break;
+    case PropertiesDialog::Node: TNodeProperties::Execute(*graph_, this); break;
+    case PropertiesDialog::Link: TLinkProperties::Execute(*graph_, this); break;
+    case PropertiesDialog::Object: TObjectProperties::Execute(*graph_, this); break;
     }
 }
 

@@ -37,6 +37,12 @@ public:
     // Copies of the objects added to the model, each drawn where its original was stored.
     void PasteObjects(IDispatch* objects);
 
+    // The property dialog for the selection: the graph's with nothing selected, the nodes' or
+    // the links' when only those are selected, the mixed one otherwise; and opening it.
+    enum class PropertiesDialog { Designer, Node, Link, Object };
+    PropertiesDialog DialogForSelection() const;
+    void EditProperties();
+
     // The objects of the selected nodes, in selection order; the copies a copy command made.
     const EntityList& SelectionList() const { return selection_list_; }
     const EntityList& ClipboardList() const { return clipboard_list_; }

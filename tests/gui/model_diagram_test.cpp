@@ -1,10 +1,15 @@
 // The model diagram against a real data store: what is stored is drawn, and what the user does
 // on the drawing with the mouse is done to the model.
+#include <functional>
+
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/identifiers.h"
 #include "diagram/entity_tag.h"
 #include "diagram/model_diagram_form.h"
+#include "diagram/property_dialogs.h"
 #include "tests/gui/gui_test.h"
 
 namespace velmora::testing {
@@ -160,6 +165,110 @@ TEST_F(ModelDiagramTest, OneMovedNodeIsStoredTwoMovedTogetherAreNot) {
     EXPECT_EQ(get(order, dot_SysObject, "Diagram_Left").toInt(), 300);
     EXPECT_EQ(get(customer, dot_SysObject, "Diagram_Left").toInt(), 80);
     EXPECT_EQ(count(form.SelectionList(), dot_SysObject), 2);
+}
+
+// Runs body against the modal dialog the action opens, then closes it with the button.
+template <class Dialog, class Body>
+void with_dialog(Body body, const char* button, std::function<void()> open_it) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        body(*dialog);
+        QTest::mouseClick(dialog->template findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
+    open_it();
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(ModelDiagramTest, ThePropertiesDialogFollowsTheSelection) {
+    foreign("Order", "Customer");
+    open();
+    auto* graph = form.SimpleGraph->graph();
+    using D = TModelDiagramForm::PropertiesDialog;
+    EXPECT_EQ(form.DialogForSelection(), D::Designer);
+    nodes()[0]->setSelected(true);
+    EXPECT_EQ(form.DialogForSelection(), D::Node);
+    links()[0]->setSelected(true);
+    EXPECT_EQ(form.DialogForSelection(), D::Object);
+    nodes()[0]->setSelected(false);
+    EXPECT_EQ(form.DialogForSelection(), D::Link);
+    graph->clearSelection();
+
+    const char* classes[] = {"TRectangularNode", "TRoundRectangularNode", "TEllipticNode",
+                             "TTriangularNode", "TRhomboidalNode",      "TPentagonalNode"};
+    QStringList captions;
+    for (const char* c : classes) captions.append(velmora::diagram::ShapeCaption(QLatin1String(c)));
+    EXPECT_EQ(captions.join(QLatin1Char(',')),
+              QStringLiteral("Rectangular,Round Rectangular,Elliptic,Triangular,Rhomboidal,Pentagonal"));
+}
+
+TEST_F(ModelDiagramTest, TheNodeDialogStoresWhatItChanges) {
+    open();
+    // Two nodes: no shape is chosen, so each keeps its own while the colours go to both.
+    form.SimpleGraph->graph()->select_all();
+    with_dialog<velmora::diagram::TNodeProperties>(
+        [](velmora::diagram::TNodeProperties& d) {
+            EXPECT_EQ(d.NodeShape->checkedId(), -1);
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Node Properties"));
+            d.BodyColor->set_color(QColor(0, 255, 0));
+            d.NodeText->setPlainText(QStringLiteral("Two\nLines"));
+        },
+        "btnOK", [&] { form.EditProperties(); });
+    EXPECT_EQ(nodes()[0]->class_index(), 2);
+    EXPECT_EQ(nodes()[1]->class_index(), 0);
+    EXPECT_EQ(get(order, dot_SysObject, "Diagram_Brush_Color").toInt(), 0x00FF00);
+    EXPECT_EQ(get(order, dot_SysObject, "ObjectName").toString(), QStringLiteral("Two\nLines"));
+
+    // One node: Elliptic and Apply convert and store at once; OK applies the same again.
+    form.SimpleGraph->graph()->clearSelection();
+    nodes()[1]->setSelected(true);
+    with_dialog<velmora::diagram::TNodeProperties>(
+        [](velmora::diagram::TNodeProperties& d) {
+            EXPECT_EQ(d.NodeShape->checkedId(), 0);
+            d.NodeShape->button(2)->setChecked(true);
+            QTest::mouseClick(d.btnApply, Qt::LeftButton);
+        },
+        "btnOK", [&] { form.EditProperties(); });
+    EXPECT_EQ(nodes()[1]->class_index(), 2);
+    EXPECT_EQ(get(order, dot_SysObject, "Diagram_Shape").toInt(), 2);
+    EXPECT_EQ(velmora::diagram::entity_of(nodes()[1]).get(), order.get());
+}
+
+TEST_F(ModelDiagramTest, LinkAndMixedDialogsKeepWhatTheyDoNotShow) {
+    const Entity f = foreign("Order", "Customer");
+    set(f, dot_SysForeign, "Diagram_Pen_Style", 3);  // dash-dot: none of the three buttons
+    open();
+    links()[0]->setSelected(true);
+    with_dialog<velmora::diagram::TLinkProperties>(
+        [](velmora::diagram::TLinkProperties& d) {
+            EXPECT_FALSE(d.StyleSolid->isChecked() || d.StyleDash->isChecked() || d.StyleDot->isChecked());
+            EXPECT_FALSE(d.LinkLabel->isEnabled());
+            d.LineColor->set_color(QColor(255, 0, 0));
+        },
+        "btnOK", [&] { form.EditProperties(); });
+    EXPECT_EQ(get(f, dot_SysForeign, "Diagram_Pen_Style").toInt(), 3);
+    EXPECT_EQ(get(f, dot_SysForeign, "Diagram_Pen_Color").toInt(), 0x0000FF);
+
+    // Colours of a mixed selection change the drawing only: gone after the next opening.
+    nodes()[0]->setSelected(true);
+    with_dialog<velmora::diagram::TObjectProperties>(
+        [](velmora::diagram::TObjectProperties& d) { d.FillColor->set_color(QColor(0, 0, 255)); }, "btnOK",
+        [&] { form.EditProperties(); });
+    EXPECT_EQ(nodes()[0]->style.fill_color, 0xFF0000);
+    open();
+    EXPECT_EQ(nodes()[0]->style.fill_color, 255);
+
+    form.SimpleGraph->graph()->clearSelection();
+    with_dialog<velmora::diagram::TDesignerProperties>(
+        [](velmora::diagram::TDesignerProperties& d) {
+            EXPECT_EQ(d.GridSize->minimum(), 4);
+            EXPECT_EQ(d.GridSize->maximum(), 128);
+            d.GridSize->setValue(16);
+        },
+        "btnOK", [&] { form.EditProperties(); });
+    EXPECT_EQ(form.SimpleGraph->grid_size, 16);
 }
 
 }  // namespace
