@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/identifiers.h"
+#include "diagram/column_view.h"
 #include "diagram/diagram_attributes.h"
 #include "diagram/entity_tag.h"
 #include "diagram/property_dialogs.h"
@@ -133,8 +134,9 @@ TModelDiagramForm::TModelDiagramForm(QWidget* parent) : QWidget(parent) {
     connect(graph_, &velmora::graph::GraphScene::node_moving, this, &TModelDiagramForm::SimpleGraphCanMoveResizeNode);
     connect(SimpleGraph, &velmora::graph::GraphView::mode_changed, this, &TModelDiagramForm::SimpleGraphCommandModeChange);
     connect(SimpleGraph, &velmora::graph::GraphView::background_double_clicked, this,
-            [this] { TDesignerProperties::Execute(*SimpleGraph, this); });
+            [this] { TDesignerProperties::Execute(*SimpleGraph, show_columns_, [this](bool on) { SetShowColumns(on); }, this); });
     SimpleGraphCommandModeChange(SimpleGraph->mode());
+    show_columns_ = show_columns_setting();
     // Every hint of the program shows in the last panel.
     qApp->installEventFilter(this);
 }
@@ -182,6 +184,8 @@ void TModelDiagramForm::LoadDiagram() {
         link->text = from->text + QStringLiteral("->") + to->text;
         ApplyForeignAttributes(foreign.get(), link);
     }
+    if (show_columns_) fill_column_rows(*graph_, application_ ? application_->DataManager.get() : nullptr);
+    graph_->set_detail_view(show_columns_);
     graph_->set_modified(false);
 }
 
@@ -208,6 +212,13 @@ void TModelDiagramForm::PasteObjects(IDispatch* objects) {
     }
 }
 
+void TModelDiagramForm::SetShowColumns(bool on) {
+    show_columns_ = on;
+    set_show_columns_setting(on);
+    if (on) fill_column_rows(*graph_, application_ ? application_->DataManager.get() : nullptr);
+    graph_->set_detail_view(on);
+}
+
 TModelDiagramForm::PropertiesDialog TModelDiagramForm::DialogForSelection() const {
     const auto& selected = graph_->selection();
     if (selected.empty()) return PropertiesDialog::Designer;
@@ -219,7 +230,9 @@ TModelDiagramForm::PropertiesDialog TModelDiagramForm::DialogForSelection() cons
 
 void TModelDiagramForm::EditProperties() {
     switch (DialogForSelection()) {
-    case PropertiesDialog::Designer: TDesignerProperties::Execute(*SimpleGraph, this); break;
+    case PropertiesDialog::Designer:
+        TDesignerProperties::Execute(*SimpleGraph, show_columns_, [this](bool on) { SetShowColumns(on); }, this);
+        break;
     case PropertiesDialog::Node: TNodeProperties::Execute(*graph_, this); break;
     case PropertiesDialog::Link: TLinkProperties::Execute(*graph_, this); break;
     case PropertiesDialog::Object: TObjectProperties::Execute(*graph_, this); break;

@@ -37,6 +37,11 @@ public:
     // Copies of the objects added to the model, each drawn where its original was stored.
     void PasteObjects(IDispatch* objects);
 
+    // The columns view (each object as a table of its properties) or the label view; the
+    // choice is the user's and kept between runs. A view only: it writes nothing to the model.
+    bool ShowColumns() const { return show_columns_; }
+    void SetShowColumns(bool on);
+
     // The property dialog for the selection: the graph's with nothing selected, the nodes' or
     // the links' when only those are selected, the mixed one otherwise; and opening it.
     enum class PropertiesDialog { Designer, Node, Link, Object };
@@ -87,6 +92,7 @@ private:
     EntityList model_objects_;
     EntityList selection_list_, clipboard_list_;
     bool loading_ = false;
+    bool show_columns_ = false;
     QWidget* host_panel_ = nullptr;
     velmora::app::TModelApplication* application_ = nullptr;
 };

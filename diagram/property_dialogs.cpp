@@ -55,9 +55,14 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-TDesignerProperties::TDesignerProperties(velmora::graph::GraphView& view, QWidget* parent)
-    : TPropertiesDialog(*view.graph(), QStringLiteral("Designer Properties"), 116, parent), view_(view) {
+TDesignerProperties::TDesignerProperties(velmora::graph::GraphView& view, bool show_columns,
+                                         std::function<void(bool)> set_columns, QWidget* parent)
+    : TPropertiesDialog(*view.graph(), QStringLiteral("Designer Properties"), 116, parent), view_(view),
+      set_columns_(std::move(set_columns)) {
     setObjectName(QStringLiteral("TDesignerProperties"));
+    ShowColumns = new QCheckBox(QStringLiteral("Show Columns"), this);
+    ShowColumns->setObjectName(QStringLiteral("ShowColumns"));
+    ShowColumns->setChecked(show_columns);
     SnapToGrid = new QCheckBox(QStringLiteral("Snap To Grid"), this);
     SnapToGrid->setObjectName(QStringLiteral("SnapToGrid"));
     SnapToGrid->setChecked(view.snap_to_grid);
@@ -77,13 +82,15 @@ TDesignerProperties::TDesignerProperties(velmora::graph::GraphView& view, QWidge
     MarkerColor = color_panel(this, "MarkerColor", graph_.marker_color);
     GridColor = color_panel(this, "GridColor", view.grid_color);
     auto* body = new QVBoxLayout;
+    body->addWidget(ShowColumns);
     body->addWidget(grid);
     body->addWidget(colors_group(this, {{"Background:", BackgroundColor}, {"Markers:", MarkerColor}, {"Grid:", GridColor}}));
     finish_layout(body, false);
 }
 
-void TDesignerProperties::Execute(velmora::graph::GraphView& view, QWidget* parent) {
-    TDesignerProperties dialog(view, parent);
+void TDesignerProperties::Execute(velmora::graph::GraphView& view, bool show_columns,
+                                  std::function<void(bool)> set_columns, QWidget* parent) {
+    TDesignerProperties dialog(view, show_columns, std::move(set_columns), parent);
     dialog.run();
 }
 
@@ -95,6 +102,7 @@ void TDesignerProperties::apply() {
     graph_.marker_color = MarkerColor->color();
     view_.grid_color = GridColor->color();
     view_.viewport()->update();
+    if (set_columns_) set_columns_(ShowColumns->isChecked());
 }
 
 TNodeProperties::TNodeProperties(velmora::graph::GraphScene& graph, QWidget* parent)

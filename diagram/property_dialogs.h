@@ -3,6 +3,7 @@
 // objects' entities; the other two change only the drawing.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QButtonGroup>
@@ -22,9 +23,13 @@ using Selection = std::vector<velmora::graph::GraphObject*>;
 class TDesignerProperties : public TPropertiesDialog {
     Q_OBJECT
 public:
-    TDesignerProperties(velmora::graph::GraphView& view, QWidget* parent = nullptr);
-    static void Execute(velmora::graph::GraphView& view, QWidget* parent = nullptr);
+    // show_columns is the diagram's view; set_columns switches it.
+    TDesignerProperties(velmora::graph::GraphView& view, bool show_columns, std::function<void(bool)> set_columns,
+                        QWidget* parent = nullptr);
+    static void Execute(velmora::graph::GraphView& view, bool show_columns, std::function<void(bool)> set_columns,
+                        QWidget* parent = nullptr);
 
+    QCheckBox* ShowColumns;
     QCheckBox* SnapToGrid;
     QCheckBox* ShowGrid;
     QSpinBox* GridSize;
@@ -37,6 +42,7 @@ protected:
 
 private:
     velmora::graph::GraphView& view_;
+    std::function<void(bool)> set_columns_;
 };
 
 class TNodeProperties : public TPropertiesDialog {

@@ -79,8 +79,9 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
         return;
     default: break;
     }
-    // A handle at a corner of a selected node resizes it, the opposite corner staying.
-    for (GraphObject* o : scene_->selection()) {
+    // A handle at a corner of a selected node resizes it, the opposite corner staying; not in
+    // the detail view, where a node is drawn at the size its rows need.
+    for (GraphObject* o : scene_->detail_view() ? std::vector<GraphObject*>() : scene_->selection()) {
         auto* node = o->is_node() ? static_cast<GraphNode*>(o) : nullptr;
         if (!node || node->locked) continue;
         const QRectF b = node->bounds();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/identifiers.h"
+#include "app/kinds/top_lists.h"
 #include "diagram/entity_tag.h"
 #include "diagram/model_diagram_form.h"
 #include "diagram/property_dialogs.h"
@@ -269,6 +270,36 @@ TEST_F(ModelDiagramTest, LinkAndMixedDialogsKeepWhatTheyDoNotShow) {
         },
         "btnOK", [&] { form.EditProperties(); });
     EXPECT_EQ(form.SimpleGraph->grid_size, 16);
+}
+
+// The columns view draws every property as a row with its markers and type name, attaches the
+// link to its key rows, writes nothing, and is remembered for the next opening.
+TEST_F(ModelDiagramTest, TheColumnsViewShowsEveryPropertyAndWritesNothing) {
+    const EntityList properties = kind_access(dot_SysObject).child_list(order.get(), dot_SysProperty);
+    const Entity customer_id = add(properties, dot_SysProperty, QStringLiteral("{P-OC}"), "PropertyName", QStringLiteral("CustomerID"));
+    set(customer_id, dot_SysProperty, "PropertyType", 3);
+    const EntityList typedefs = velmora::app::top_level_list(app.DataManager.get(), dot_SysTypeDef);
+    set(add(typedefs, dot_SysTypeDef, QStringLiteral("{T}"), "TypeName", QStringLiteral("ftInteger")), dot_SysTypeDef,
+        "TypeValue", 3);
+    const Entity f = foreign("Order", "Customer");
+    set(f, dot_SysForeign, "ForeignKey", QStringLiteral("CustomerID"));
+    set(f, dot_SysForeign, "PrimaryKey", QStringLiteral("CustomerID"));
+    open();
+    form.SetShowColumns(true);
+    const GraphNode* o = nodes()[1];
+    ASSERT_EQ(o->details.size(), 2u);
+    EXPECT_EQ(o->details[0].text + QLatin1Char('|') + o->details[0].marker + QLatin1Char('|') + o->details[0].second,
+              QStringLiteral("OrderID|PK|ftInteger"));
+    EXPECT_EQ(o->details[1].marker, QStringLiteral("FK"));
+    EXPECT_EQ(nodes()[0]->details[0].marker, QStringLiteral("PK FK"));
+    ASSERT_EQ(links().size(), 1u);
+    EXPECT_EQ(std::pair(links()[0]->from_row, links()[0]->to_row), std::pair(1, 0));
+    EXPECT_EQ(get(order, dot_SysObject, "Diagram_Height").toInt(), 50) << "the fitted size is not stored";
+
+    TModelDiagramForm again;  // the choice is the user's, kept for the next form
+    again.OpenModel(static_cast<ISysModel*>(model.get()), app);
+    EXPECT_TRUE(again.SimpleGraph->graph()->detail_view());
+    form.SetShowColumns(false);
 }
 
 }  // namespace
