@@ -212,9 +212,9 @@ void TModelDiagramForm::PasteObjects(IDispatch* objects) {
     }
 }
 
-void TModelDiagramForm::SetShowColumns(bool on) {
+void TModelDiagramForm::SetShowColumns(bool on, bool remember) {
     show_columns_ = on;
-    set_show_columns_setting(on);
+    if (remember) set_show_columns_setting(on);
     if (on) fill_column_rows(*graph_, application_ ? application_->DataManager.get() : nullptr);
     graph_->set_detail_view(on);
 }

@@ -40,7 +40,7 @@ public:
     // The columns view (each object as a table of its properties) or the label view; the
     // choice is the user's and kept between runs. A view only: it writes nothing to the model.
     bool ShowColumns() const { return show_columns_; }
-    void SetShowColumns(bool on);
+    void SetShowColumns(bool on, bool remember = true);
 
     // The property dialog for the selection: the graph's with nothing selected, the nodes' or
     // the links' when only those are selected, the mixed one otherwise; and opening it.

@@ -32,12 +32,21 @@ bool GraphNode::detailed() const {
     return graph && graph->detail_view() && !details.empty();
 }
 
+// Where a detail row's text starts: after the widest marker of the node's rows.
+qreal GraphNode::marker_column() const {
+    const QFontMetricsF metrics(style.font.to_qfont());
+    qreal widest = 0;
+    for (const DetailRow& r : details) widest = std::max(widest, metrics.horizontalAdvance(r.marker));
+    return widest > 0 ? widest + 10 : 4;
+}
+
 QSizeF GraphNode::drawn_size() const {
     if (!detailed()) return size_;
     const QFontMetricsF metrics(style.font.to_qfont());
     qreal width = metrics.horizontalAdvance(text) + 16;
+    const qreal column = marker_column();
     for (const DetailRow& r : details)
-        width = std::max(width, metrics.horizontalAdvance(r.marker + QLatin1Char(' ') + r.text + QStringLiteral("  ") + r.second) + 24);
+        width = std::max(width, column + metrics.horizontalAdvance(r.text + QStringLiteral("  ") + r.second) + 8);
     return QSizeF(std::max(width, size_.width()), kRowHeight * static_cast<qreal>(details.size() + 1) + 4);
 }
 
@@ -91,10 +100,11 @@ void GraphNode::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
     painter->setPen(style.pen());
     painter->drawLine(QPointF(0, kRowHeight + 1), QPointF(drawn.width(), kRowHeight + 1));
     painter->setPen(to_qcolor(style.font.color));
+    const qreal column = marker_column();
     for (std::size_t i = 0; i < details.size(); ++i) {
         const QRectF band = row_band(static_cast<int>(i)).translated(-pos());
         painter->drawText(band.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, details[i].marker);
-        painter->drawText(band.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, details[i].text);
+        painter->drawText(band.adjusted(column, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, details[i].text);
         painter->drawText(band.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, details[i].second);
     }
 }

@@ -59,6 +59,7 @@ public:
 private:
     bool detailed() const;
     QSizeF drawn_size() const;
+    qreal marker_column() const;
     int class_index_;
     QSizeF size_;
 };

@@ -2,9 +2,11 @@
 // components registered into a registry of the test's own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_registry.h"
 
@@ -40,13 +42,41 @@ TEST(CliTest, HelpAndVersionGoToStandardOutputAndUsageErrorsToStandardError) {
         {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--schema"},
         {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--schemas", "s"},
         {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--connection-file", "f"},
-        {"import-schema", "m.vmd", "--schema", "s", "--connection", "c", "--schema", "t"}};
+        {"import-schema", "m.vmd", "--schema", "s", "--connection", "c", "--schema", "t"},
+        {"export-diagram", "m.vmd", "--model", "m"}, {"export-diagram", "m.vmd", "--model", "m", "--out", "f.svg", "--rows"},
+        {"export-diagram", "m.vmd", "--columns", "--model", "m", "--out", "f.svg"}};
     for (const auto& args : wrong) {
         const ProgramRun run = cli(args);
         EXPECT_EQ(run.status, 2) << args.size();
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("usage: velmora-cli", 0), 0u) << run.err;
     }
+}
+
+// The diagram as a file without a display: every object and, with --columns, every property;
+// the model file is only read. A wrong model or format fails with the reason.
+TEST(CliTest, ExportDiagramWritesThePictureWithoutADisplay) {
+    const TempRegistry registry;
+    const std::filesystem::path folder = registry.dir();
+    const std::string before = read_text(EXAMPLE_MODEL);
+    for (const char* extension : {".svg", ".png", ".pdf", ".emf"}) {
+        const std::string out = (folder / (std::string("diagram") + extension)).string();
+        const ProgramRun run = cli({"export-diagram", EXAMPLE_MODEL, "--model", "OrderManagement", "--out", out, "--columns"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(std::filesystem::file_size(out), 1000u) << extension;
+    }
+    const std::string svg = read_text(folder / "diagram.svg");
+    for (const char* name : {"Category", "Product", "Customer", "Order", "OrderLine", "CategoryId", "UnitPrice",
+                             "Discontinued", "LineNo", "ftWideString"})
+        EXPECT_NE(svg.find(std::string(">") + name + "<"), std::string::npos) << name;
+    EXPECT_EQ(read_text(EXAMPLE_MODEL), before);
+
+    const ProgramRun missing = cli({"export-diagram", EXAMPLE_MODEL, "--model", "Nope", "--out", (folder / "x.svg").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no model named Nope"), std::string::npos) << missing.err;
+    const ProgramRun format = cli({"export-diagram", EXAMPLE_MODEL, "--model", "OrderManagement", "--out", (folder / "x.bmp").string()});
+    EXPECT_EQ(format.status, 1);
+    EXPECT_NE(format.err.find("x.bmp"), std::string::npos) << format.err;
 }
 
 }  // namespace

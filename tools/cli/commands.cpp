@@ -62,11 +62,6 @@ ComPtr<ISysStrategyGrp> find_group(ITabulonManager* manager, const std::u16strin
     return find_named(groups.get(), &ISysStrategyGrp::get_Name, &ISysStrategyGrp::get_SysStrategyGrpID, wanted);
 }
 
-ComPtr<ISysModel> find_model(ITabulonManager* manager, const std::u16string& wanted) {
-    ComPtr<ISysModelList> models;
-    check(manager->get_SysModelList(models.out()));
-    return find_named(models.get(), &ISysModel::get_SysModelName, &ISysModel::get_SysModelID, wanted);
-}
 
 // Entities of each kind below a list and its entities' child lists, counted by object type.
 struct Counts {
@@ -84,6 +79,12 @@ void count_list(typename tabulon::KindOf<Item>::List* list, Counts& counts) {
 }
 
 }  // namespace
+
+ComPtr<ISysModel> find_model(ITabulonManager* manager, const std::u16string& wanted) {
+    ComPtr<ISysModelList> models;
+    check(manager->get_SysModelList(models.out()));
+    return find_named(models.get(), &ISysModel::get_SysModelName, &ISysModel::get_SysModelID, wanted);
+}
 
 int generate(const std::string& model, const std::string& group_name, const std::string& out) {
     ITabulonManager* manager = open_model_until_exit(model);

@@ -13,6 +13,10 @@ int generate(const std::string& model, const std::string& group, const std::stri
 // schemas: the schemas to import, all when empty.
 int import_schema(const std::string& model, const std::string& model_name, const std::string& connection,
                   const std::vector<std::string>& schemas);
+// Writes the diagram of the model named (its name or identifier) to out, in the format its
+// extension names (.svg, .png, .pdf, .emf), drawn as the program draws it, without a display;
+// columns draws each object as a table of its properties.
+int export_diagram(const std::string& model, const std::string& model_name, const std::string& out, bool columns);
 // Opens the file and prints the number of entities of each kind.
 int check_model(const std::string& model);
 

@@ -3,6 +3,7 @@
 //   velmora-cli import-schema MODEL.vmd --model NAME --connection "ODBC connection string"
 //   velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH (- for standard input)
 //     either of them followed by --schema NAME, as often as needed
+//   velmora-cli export-diagram MODEL.vmd --model NAME --out FILE [--columns]
 //   velmora-cli check MODEL.vmd
 //   velmora-cli --help | --version
 // It registers the component libraries beside it when they are not registered yet.
@@ -27,6 +28,7 @@ const char* kUsage =
     "       velmora-cli import-schema MODEL.vmd --model NAME --connection \"ODBC connection string\"\n"
     "       velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH\n"
     "                   [--schema NAME]...\n"
+    "       velmora-cli export-diagram MODEL.vmd --model NAME --out FILE [--columns]\n"
     "       velmora-cli check MODEL.vmd\n"
     "       velmora-cli --help | --version\n"
     "\n"
@@ -40,6 +42,10 @@ const char* kUsage =
     "          does not show in the process list. Every schema the login can read is\n"
     "          imported (not the database's own catalogs); --schema, as often as needed,\n"
     "          imports only the schemas named\n"
+    "export-diagram\n"
+    "          writes the diagram of the model NAME (its name or identifier) to FILE as the\n"
+    "          program draws it, in the format of its extension: .svg, .png, .pdf or .emf;\n"
+    "          --columns draws each object as a table of its properties. Needs no display\n"
     "check     opens the model file and prints the number of entities of each kind\n";
 
 std::string program_dir() {
@@ -96,6 +102,15 @@ int main(int argc, char** argv) {
             if (!group.empty() && !out.empty()) {
                 register_components();
                 return velmora::cli::generate(args[1], group, out);
+            }
+        }
+        if ((args.size() == 6 || args.size() == 7) && args[0] == "export-diagram") {
+            const bool columns = args.size() == 7 && args[6] == "--columns";
+            const std::vector<std::string> pairs(args.begin(), args.begin() + 6);
+            const std::string model = option(pairs, "--model"), out = option(pairs, "--out");
+            if (only_flags(pairs, {"--model", "--out"}) && !model.empty() && !out.empty() && (args.size() == 6 || columns)) {
+                register_components();
+                return velmora::cli::export_diagram(args[1], model, out, columns);
             }
         }
         if (args.size() >= 6 && args[0] == "import-schema" &&
