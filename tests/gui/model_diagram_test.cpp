@@ -2,7 +2,9 @@
 // on the drawing with the mouse is done to the model.
 #include <functional>
 
+#include <QDir>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -90,6 +92,11 @@ TEST_F(ModelDiagramTest, StoredValuesAreDrawnAndLinksFollowTheNamesIgnoringCase)
     EXPECT_EQ(links()[0]->text, QStringLiteral("Order->Customer"));
     EXPECT_EQ(form.FindNodeByName(QStringLiteral("cUSTOMER")), nodes()[0]);
     EXPECT_EQ(form.StatusPanels[0]->text(), QStringLiteral("Editing"));
+    // The hints of the whole program show in the last panel.
+    QWidget elsewhere;
+    QStatusTipEvent tip(QStringLiteral("保存模型"));
+    QApplication::sendEvent(&elsewhere, &tip);
+    EXPECT_EQ(form.StatusPanels[6]->text(), QStringLiteral("保存模型"));
 }
 
 TEST_F(ModelDiagramTest, AnInsertedNodeIsANewObjectWithItsKeyUnlessTheNameIsCancelled) {
@@ -300,6 +307,89 @@ TEST_F(ModelDiagramTest, TheColumnsViewShowsEveryPropertyAndWritesNothing) {
     again.OpenModel(static_cast<ISysModel*>(model.get()), app);
     EXPECT_TRUE(again.SimpleGraph->graph()->detail_view());
     form.SetShowColumns(false);
+}
+
+// What a diagram shows, object by object, for comparing two openings.
+QStringList picture(const TModelDiagramForm& form) {
+    QStringList lines;
+    for (const auto* o : form.SimpleGraph->graph()->objects()) {
+        const auto& st = o->style;
+        QString line = o->text + QStringLiteral(" fill=%1/%2 line=%3/%4/%5/%6 font=%7/%8/%9/%10/%11%12%13%14/%15/%16")
+                                     .arg(st.fill_color).arg(static_cast<int>(st.fill_style)).arg(st.line_color)
+                                     .arg(st.pen_mode).arg(static_cast<int>(st.pen_style)).arg(st.pen_width)
+                                     .arg(st.font.name).arg(st.font.height).arg(st.font.color).arg(st.font.charset)
+                                     .arg(st.font.bold).arg(st.font.italic).arg(st.font.underline).arg(st.font.strike_out)
+                                     .arg(st.font.pitch).arg(static_cast<int>(st.alignment));
+        if (o->is_node()) {
+            const auto* n = static_cast<const GraphNode*>(o);
+            const QRectF b = n->bounds();
+            line += QStringLiteral(" shape=%1 at=%2,%3,%4,%5").arg(n->class_index()).arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height());
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+// Changed on the drawing, saved, opened again: the same picture.
+TEST_F(ModelDiagramTest, SavedAndReopenedTheDiagramIsTheSamePicture) {
+    foreign("Order", "Customer");
+    open();
+    nodes()[1]->setSelected(true);
+    with_dialog<velmora::diagram::TNodeProperties>(
+        [](velmora::diagram::TNodeProperties& d) {
+            d.NodeShape->button(4)->setChecked(true);
+            d.BodyColor->set_color(QColor(1, 2, 3));
+            d.rgAlignment->button(0)->setChecked(true);
+            d.font.name = QStringLiteral("DejaVu Serif");
+            d.font.set_size(14);
+            d.font.italic = true;
+            d.font.color = 0x123456;
+        },
+        "btnOK", [&] { form.EditProperties(); });
+    form.SimpleGraph->graph()->clearSelection();
+    links()[0]->setSelected(true);
+    with_dialog<velmora::diagram::TLinkProperties>(
+        [](velmora::diagram::TLinkProperties& d) { d.StyleDot->setChecked(true); }, "btnOK", [&] { form.EditProperties(); });
+    form.SimpleGraph->graph()->clearSelection();
+    drag(at({350, 65}), at({390, 125}));
+    const QStringList shown = picture(form);
+
+    const QString file = QDir(registry_->dir().string().c_str()).filePath(QStringLiteral("diagram.vmd"));
+    app.SaveToFile(file);
+    velmora::app::TModelApplication reopened;
+    reopened.LoadFromFile(file);
+    TModelDiagramForm again;
+    again.OpenModel(static_cast<ISysModel*>(kind_access(dot_SysModel).item(models(reopened).get(), 0).get()), reopened);
+    EXPECT_EQ(picture(again), shown);
+}
+
+// A failing data-store call ends the event: what was done stays, the error is shown once.
+TEST_F(ModelDiagramTest, AnErrorOfTheDataStoreEndsTheEventAndIsShownOnce) {
+    open();
+    ComPtr<IFields> fields;
+    ASSERT_EQ(static_cast<ISysObject*>(customer.get())->get_Fields(fields.out()), S_OK);
+    ComPtr<IField> left;
+    ASSERT_EQ(fields->FieldbyName(Bstr(u"Diagram_Left").get(), left.out()), S_OK);
+    ASSERT_EQ(fields->Remove(left.get()), S_OK);
+    drag(at({90, 65}), at({130, 105}));
+    EXPECT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(dialogs.errors.value(0).startsWith(QString::fromUtf16(u"错误|")));
+    EXPECT_EQ(nodes().size(), 2u);
+}
+
+// Selecting shows the first selected object's font in the boxes and applies nothing.
+TEST_F(ModelDiagramTest, TheFontBoxesShowTheFirstSelectedObject) {
+    set(order, dot_SysObject, "Diagram_Font_Name", QStringLiteral("DejaVu Sans"));
+    set(order, dot_SysObject, "Diagram_Font_Size", 12);
+    set(order, dot_SysObject, "Diagram_Font_Height", -16);
+    set(order, dot_SysObject, "Diagram_Font_Style_fsItalic", true);
+    open();
+    nodes()[1]->setSelected(true);
+    nodes()[0]->setSelected(true);
+    EXPECT_EQ(form.cbbFontName->currentText(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(form.cbbFontSize->currentText(), QStringLiteral("12"));
+    EXPECT_TRUE(form.FormatItalic->isChecked());
+    EXPECT_NE(nodes()[0]->style.font.name, QStringLiteral("DejaVu Sans")) << "nothing is applied to the selection";
 }
 
 }  // namespace
