@@ -1,6 +1,8 @@
 #include "diagram/diagram_attributes.h"
 
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/com/error.h"
 
@@ -73,8 +75,13 @@ const velmora::app::PropertyAccess& property(TObjectType kind, const QString& na
     if (i < 0) throw std::logic_error("no property " + name.toStdString());
     return k.properties()[static_cast<std::size_t>(i)];
 }
+// Looked up by name once per kind and property: a diagram of thousands of objects reads
+// twenty-odd of them for each.
 const velmora::app::PropertyAccess& diagram_property(TObjectType kind, const char* suffix) {
-    return property(kind, QStringLiteral("Diagram_") + QLatin1String(suffix));
+    static std::map<std::pair<int, const char*>, const velmora::app::PropertyAccess*> found;
+    auto& entry = found[{static_cast<int>(kind), suffix}];
+    if (!entry) entry = &property(kind, QStringLiteral("Diagram_") + QLatin1String(suffix));
+    return *entry;
 }
 
 QVariant read(IDispatch* entity, TObjectType kind, const char* suffix) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
@@ -38,6 +39,12 @@ QString mode_text(GraphMode mode) {
 }
 
 // Object names on the drawing match ignoring the case of ASCII letters only.
+QString ascii_folded(QString name) {
+    for (QChar& c : name)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(static_cast<char16_t>(c.unicode() - 'A' + 'a'));
+    return name;
+}
+
 bool same_ignoring_ascii_case(const QString& a, const QString& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -171,12 +178,20 @@ void TModelDiagramForm::LoadDiagram() {
         set_entity(node, object);
         ApplyObjectAttributes(object.get(), node, *graph_);
     }
+    // The nodes by name as FindNodeByName finds them, looked up once per foreign key.
+    QHash<QString, GraphNode*> by_name;
+    for (GraphNode* node : graph_->nodes())
+        if (const Entity object = entity_of(node)) {
+            const QString key = ascii_folded(value(object, dot_SysObject, "ObjectName").toString());
+            if (!by_name.contains(key)) by_name.insert(key, node);  // the first of a name, in graph order
+        }
+    const auto node_named = [&by_name](const QString& name) { return by_name.value(ascii_folded(name), nullptr); };
     const auto& foreigns = kind_access(dot_SysForeign);
     const EntityList list = kind_access(dot_SysModel).child_list(diagram_model_.get(), dot_SysForeign);
     for (LONG i = 0, n = foreigns.count(list.get()); i < n; ++i) {
         const Entity foreign = foreigns.item(list.get(), i);
-        GraphNode* from = FindNodeByName(value(foreign, dot_SysForeign, "ForeignObject").toString());
-        GraphNode* to = FindNodeByName(value(foreign, dot_SysForeign, "PrimaryObject").toString());
+        GraphNode* from = node_named(value(foreign, dot_SysForeign, "ForeignObject").toString());
+        GraphNode* to = node_named(value(foreign, dot_SysForeign, "PrimaryObject").toString());
         if (!from || !to) continue;
         GraphLink* link = graph_->add_link(from, to);
         if (!link) continue;  // to itself, or a second link between the two nodes

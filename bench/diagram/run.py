@@ -55,6 +55,7 @@ def main():
     ap.add_argument("--sizes", default="60,2000")
     ap.add_argument("--peer-max", type=int, default=60, help="largest size pgmodeler-cli imports")
     ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--keep-model", help="copies the largest imported model file there, for profiling")
     args = ap.parse_args()
     cli = os.path.join(args.bin, "velmora-cli")
     opener = os.path.join(args.bin, "velmora-bench-diagram-open")
@@ -100,6 +101,8 @@ def main():
                     theirs[ext] = median(args.runs, lambda: timed([peer, flag, "--input", dbm, "--output", out, "--silent"],
                                                                   env=peer_env)[0])
             rows.append((n, opened, ours, theirs))
+            if args.keep_model:
+                shutil.copy(model, args.keep_model)
             print(f"  {n} tables: OpenModel to first paint {opened:.3f} s; export svg {ours['svg']:.3f} s, "
                   f"png {ours['png']:.3f} s; pgmodeler " +
                   (", ".join(f"{k} {v:.3f} s" for k, v in theirs.items()) or "not run"), flush=True)

@@ -25,6 +25,7 @@ void GraphNode::set_bounds(const QRectF& bounds) {
 void GraphNode::set_details(std::vector<DetailRow> rows) {
     prepareGeometryChange();
     details = std::move(rows);
+    drawn_key_.reset();
 }
 
 bool GraphNode::detailed() const {
@@ -42,6 +43,18 @@ qreal GraphNode::marker_column() const {
 
 QSizeF GraphNode::drawn_size() const {
     if (!detailed()) return size_;
+    // Measuring every row's text is slow and the size is asked for often: it is kept until the
+    // rows, the title, the font or the stored size change.
+    const DrawnKey key{text, style.font.name, style.font.height, style.font.bold, style.font.italic, size_};
+    if (drawn_key_ && *drawn_key_ == key && drawn_rows_ == details.size()) return drawn_size_;
+    const QSizeF size = measured_size();
+    drawn_key_ = key;
+    drawn_rows_ = details.size();
+    drawn_size_ = size;
+    return size;
+}
+
+QSizeF GraphNode::measured_size() const {
     const QFontMetricsF metrics(style.font.to_qfont());
     qreal width = metrics.horizontalAdvance(text) + 16;
     const qreal column = marker_column();

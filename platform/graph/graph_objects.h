@@ -2,6 +2,7 @@
 // nodes, each with an opaque tag for its host, a text and its drawing attributes.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QGraphicsItem>
@@ -59,7 +60,19 @@ public:
 private:
     bool detailed() const;
     QSizeF drawn_size() const;
+    QSizeF measured_size() const;
     qreal marker_column() const;
+    // What the kept drawn size was measured for.
+    struct DrawnKey {
+        QString text, font;
+        int height;
+        bool bold, italic;
+        QSizeF size;
+        bool operator==(const DrawnKey&) const = default;
+    };
+    mutable std::optional<DrawnKey> drawn_key_;
+    mutable std::size_t drawn_rows_ = 0;
+    mutable QSizeF drawn_size_;
     int class_index_;
     QSizeF size_;
 };

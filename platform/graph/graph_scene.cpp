@@ -7,6 +7,9 @@
 namespace velmora::graph {
 
 GraphScene::GraphScene(QObject* parent) : QGraphicsScene(parent) {
+    // No spatial index: keeping one up to date while thousands of nodes are placed costs more
+    // than a linear look over them when drawing or hit testing.
+    setItemIndexMethod(QGraphicsScene::NoIndex);
     connect(this, &QGraphicsScene::selectionChanged, this, &GraphScene::on_selection_changed);
 }
 
