@@ -27,7 +27,7 @@ void ColorPanel::choose() {
 }
 
 TPropertiesDialog::TPropertiesDialog(velmora::graph::GraphScene& graph, const QString& caption, int top, QWidget* parent)
-    : QDialog(parent), graph_(graph), top_(top) {
+    : QDialog(parent), graph_(graph), selection_(graph.selection()), top_(top) {
     setWindowTitle(caption);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -3,6 +3,8 @@
 // edge of the screen, and changes applied inside one update of the graph.
 #pragma once
 
+#include <vector>
+
 #include <QDialog>
 #include <QPushButton>
 
@@ -10,6 +12,8 @@
 #include "platform/graph/graph_style.h"
 
 namespace velmora::diagram {
+
+using Selection = std::vector<velmora::graph::GraphObject*>;
 
 // A small coloured panel; a click opens the colour dialog preset with its colour.
 class ColorPanel : public QPushButton {
@@ -46,8 +50,16 @@ protected:
     virtual void apply() = 0;
     // Shows the dialog modally and applies its values on OK.
     bool run();
+    // Execute of the dialogs on the selection: one made, filled, shown and applied on OK.
+    template <class Dialog>
+    static bool run_on_selection(velmora::graph::GraphScene& graph, QWidget* parent) {
+        Dialog dialog(graph, parent);
+        return dialog.run();
+    }
 
     velmora::graph::GraphScene& graph_;
+    // The selected objects when the dialog opened, in selection order (none for the graph's).
+    Selection selection_;
 
 private:
     void btnChangeFontClick();

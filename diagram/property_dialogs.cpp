@@ -106,7 +106,7 @@ void TDesignerProperties::apply() {
 }
 
 TNodeProperties::TNodeProperties(velmora::graph::GraphScene& graph, QWidget* parent)
-    : TPropertiesDialog(graph, QStringLiteral("Node Properties"), 110, parent), selection_(graph.selection()) {
+    : TPropertiesDialog(graph, QStringLiteral("Node Properties"), 110, parent) {
     setObjectName(QStringLiteral("TNodeProperties"));
     const GraphObject* first = selection_.front();
     font = first->style.font;
@@ -150,8 +150,7 @@ TNodeProperties::TNodeProperties(velmora::graph::GraphScene& graph, QWidget* par
 }
 
 bool TNodeProperties::Execute(velmora::graph::GraphScene& graph, QWidget* parent) {
-    TNodeProperties dialog(graph, parent);
-    return dialog.run();
+    return run_on_selection<TNodeProperties>(graph, parent);
 }
 
 void TNodeProperties::apply() {
@@ -174,7 +173,7 @@ void TNodeProperties::apply() {
 }
 
 TLinkProperties::TLinkProperties(velmora::graph::GraphScene& graph, QWidget* parent)
-    : TPropertiesDialog(graph, QStringLiteral("Link Properties"), 0, parent), selection_(graph.selection()) {
+    : TPropertiesDialog(graph, QStringLiteral("Link Properties"), 0, parent) {
     setObjectName(QStringLiteral("TLinkProperties"));
     const GraphObject* first = selection_.front();
     font = first->style.font;
@@ -233,7 +232,7 @@ void TLinkProperties::apply() {
 }
 
 TObjectProperties::TObjectProperties(velmora::graph::GraphScene& graph, QWidget* parent)
-    : TPropertiesDialog(graph, QStringLiteral("Object Properties"), 116, parent), selection_(graph.selection()) {
+    : TPropertiesDialog(graph, QStringLiteral("Object Properties"), 116, parent) {
     setObjectName(QStringLiteral("TObjectProperties"));
     const GraphObject* first = selection_.front();
     font = first->style.font;
@@ -248,8 +247,7 @@ TObjectProperties::TObjectProperties(velmora::graph::GraphScene& graph, QWidget*
 }
 
 bool TObjectProperties::Execute(velmora::graph::GraphScene& graph, QWidget* parent) {
-    TObjectProperties dialog(graph, parent);
-    return dialog.run();
+    return run_on_selection<TObjectProperties>(graph, parent);
 }
 
 // Only the drawing changes: the next load of the diagram shows the stored values again.

@@ -18,8 +18,6 @@
 
 namespace velmora::diagram {
 
-using Selection = std::vector<velmora::graph::GraphObject*>;
-
 class TDesignerProperties : public TPropertiesDialog {
     Q_OBJECT
 public:
@@ -59,9 +57,6 @@ public:
 
 protected:
     void apply() override;
-
-private:
-    Selection selection_;
 };
 
 class TLinkProperties : public TPropertiesDialog {
@@ -79,9 +74,6 @@ public:
 
 protected:
     void apply() override;
-
-private:
-    Selection selection_;
 };
 
 class TObjectProperties : public TPropertiesDialog {
@@ -96,9 +88,6 @@ public:
 
 protected:
     void apply() override;
-
-private:
-    Selection selection_;
 };
 
 }  // namespace velmora::diagram
