@@ -93,7 +93,8 @@ private:
 
 // Records are written in the picture's own coordinates: the graph's bounds start at its origin.
 void shape_record(Metafile& emf, const GraphNode& node, QPointF shift) {
-    const QRectF bounds = node.bounds().translated(shift);
+    const QRectF bounds = node.drawn_bounds().translated(shift);
+    if (node.detailed()) return emf.add(U_EMRRECTANGLE_set(rect(bounds)));  // a table: title band and rows
     const std::string_view name = node_classes()[static_cast<std::size_t>(node.class_index())].name;
     if (name == "TRectangularNode") return emf.add(U_EMRRECTANGLE_set(rect(bounds)));
     if (name == "TEllipticNode") return emf.add(U_EMRELLIPSE_set(rect(bounds)));
@@ -108,18 +109,16 @@ void shape_record(Metafile& emf, const GraphNode& node, QPointF shift) {
     emf.add(U_EMRPOLYGON_set(rect(bounds), static_cast<uint32_t>(points.size()), points.data()));
 }
 
-void text_record(Metafile& emf, const GraphNode& node, QPointF shift) {
-    if (node.text.isEmpty()) return;
-    const QFontMetricsF metrics(node.style.font.to_qfont());
-    const QString line = node.text.section(QLatin1Char('\n'), 0, 0);
+// One line of text in the band, placed by the alignment.
+void line_record(Metafile& emf, const QFontMetricsF& metrics, const QString& line, const QRectF& bounds, Alignment alignment) {
+    if (line.isEmpty()) return;
     const std::u16string text = line.toStdU16String();
     std::vector<uint32_t> advances;
     for (QChar c : line) advances.push_back(static_cast<uint32_t>(std::lround(metrics.horizontalAdvance(c))));
-    const QRectF bounds = node.bounds().translated(shift);
     const qreal width = metrics.horizontalAdvance(line);
-    const qreal x = node.style.alignment == Alignment::Left    ? bounds.left() + 4
-                    : node.style.alignment == Alignment::Right ? bounds.right() - 4 - width
-                                                               : bounds.center().x() - width / 2;
+    const qreal x = alignment == Alignment::Left    ? bounds.left() + 4
+                    : alignment == Alignment::Right ? bounds.right() - 4 - width
+                                                    : bounds.center().x() - width / 2;
     const QPointF reference(x, bounds.center().y() - metrics.height() / 2);
     std::vector<uint16_t> units(text.begin(), text.end());
     char* body = emrtext_set(point(reference), static_cast<U_NUM_STR>(units.size()), 2, units.data(), U_ETO_NONE,
@@ -127,6 +126,26 @@ void text_record(Metafile& emf, const GraphNode& node, QPointF shift) {
     if (!body) throw std::runtime_error("Cannot export a text");
     emf.add(U_EMREXTTEXTOUTW_set(rect(bounds), U_GM_COMPATIBLE, 1.0F, 1.0F, reinterpret_cast<PU_EMRTEXT>(body)));
     std::free(body);
+}
+
+// The node's label; in the detail view its title and each row (marker, text, second column)
+// as the screen draws them, under a line below the title band.
+void text_record(Metafile& emf, const GraphNode& node, QPointF shift) {
+    const QFontMetricsF metrics(node.style.font.to_qfont());
+    const QRectF bounds = node.drawn_bounds().translated(shift);
+    const QString title = node.text.section(QLatin1Char('\n'), 0, 0);
+    if (!node.detailed()) return line_record(emf, metrics, title, bounds, node.style.alignment);
+    line_record(emf, metrics, title, QRectF(bounds.topLeft(), QSizeF(bounds.width(), GraphNode::kRowHeight)),
+                node.style.alignment);
+    emf.add(U_EMRMOVETOEX_set(point(bounds.topLeft() + QPointF(0, GraphNode::kRowHeight + 1))));
+    emf.add(U_EMRLINETO_set(point(bounds.topRight() + QPointF(0, GraphNode::kRowHeight + 1))));
+    const qreal column = node.marker_column();
+    for (std::size_t i = 0; i < node.details.size(); ++i) {
+        const QRectF band = node.row_band(static_cast<int>(i)).translated(shift);
+        line_record(emf, metrics, node.details[i].marker, band, Alignment::Left);
+        line_record(emf, metrics, node.details[i].text, band.adjusted(column - 4, 0, 0, 0), Alignment::Left);
+        line_record(emf, metrics, node.details[i].second, band, Alignment::Right);
+    }
 }
 
 }  // namespace

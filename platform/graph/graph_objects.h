@@ -52,16 +52,18 @@ public:
     QRectF drawn_bounds() const;
     QRectF row_band(int row) const;
     static constexpr qreal kRowHeight = 18;
+    // Whether the node is drawn with its rows now, and where a row's text starts (after the
+    // widest marker).
+    bool detailed() const;
+    qreal marker_column() const;
 
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
-    bool detailed() const;
     QSizeF drawn_size() const;
     QSizeF measured_size() const;
-    qreal marker_column() const;
     // What the kept drawn size was measured for.
     struct DrawnKey {
         QString text, font;

@@ -69,6 +69,8 @@ TEST(CliTest, ExportDiagramWritesThePictureWithoutADisplay) {
     for (const char* name : {"Category", "Product", "Customer", "Order", "OrderLine", "CategoryId", "UnitPrice",
                              "Discontinued", "LineNo", "ftWideString"})
         EXPECT_NE(svg.find(std::string(">") + name + "<"), std::string::npos) << name;
+    const std::string emf = read_text(folder / "diagram.emf");  // its texts are UTF-16
+    EXPECT_NE(emf.find(std::string("L\0i\0n\0e\0N\0o\0", 12)), std::string::npos) << "the rows are in the metafile too";
     EXPECT_EQ(read_text(EXAMPLE_MODEL), before);
 
     const ProgramRun missing = cli({"export-diagram", EXAMPLE_MODEL, "--model", "Nope", "--out", (folder / "x.svg").string()});
