@@ -121,6 +121,13 @@ TEST_F(ModelDiagramTest, AnInsertedNodeIsANewObjectWithItsKeyUnlessTheNameIsCanc
     EXPECT_TRUE(get(key, dot_SysProperty, "IsPrimary").toBool());
     EXPECT_EQ(get(key, dot_SysProperty, "SysObjectID").toString(), kind_access(dot_SysObject).identifier_of(added.get()));
     EXPECT_EQ(nodes().back()->text, QStringLiteral("Order2"));
+    // The check is exact: "order" beside "Order" is taken at once.
+    dialogs.text_questions.clear();
+    dialogs.text_answers = {QStringLiteral("order")};
+    form.SimpleGraph->set_mode(GraphMode::InsertNode);
+    drag(at({100, 420}), at({220, 480}));
+    EXPECT_EQ(dialogs.text_questions.size(), 1);
+    EXPECT_EQ(count(objects, dot_SysObject), 4);
 
     // Cancelling the name, first or when asked again, leaves no node and no object.
     for (std::deque<std::optional<QString>> answers :
@@ -129,8 +136,8 @@ TEST_F(ModelDiagramTest, AnInsertedNodeIsANewObjectWithItsKeyUnlessTheNameIsCanc
         dialogs.text_answers = answers;
         form.SimpleGraph->set_mode(GraphMode::InsertNode);
         drag(at({400, 300}), at({500, 360}));
-        EXPECT_EQ(count(objects, dot_SysObject), 3);
-        EXPECT_EQ(nodes().size(), 3u);
+        EXPECT_EQ(count(objects, dot_SysObject), 4);
+        EXPECT_EQ(nodes().size(), 4u);
     }
 }
 
