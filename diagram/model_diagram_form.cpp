@@ -131,6 +131,8 @@ TModelDiagramForm::TModelDiagramForm(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     layout->addWidget(SimpleGraph, 1);
     layout->addWidget(StatusBar);
+    // Shown in the client panel, the form passes the keyboard focus on to the drawing.
+    setFocusProxy(SimpleGraph);
 
     selection_list_ = kind_access(dot_SysObject).create_list();
     clipboard_list_ = kind_access(dot_SysObject).create_list();

@@ -129,6 +129,7 @@ TEST_F(MainWindowTest, ModelDesignShowsTheFocusedModelsDiagram) {
     EXPECT_FALSE(editor(dot_SysModel)->isVisible());
     EXPECT_EQ(diagram->SimpleGraph->graph()->nodes().size(), 2u);
     EXPECT_EQ(diagram->HostPanel(), window->model_form()->pnlClient);
+    EXPECT_EQ(QApplication::focusWidget(), diagram->SimpleGraph);
 }
 
 TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {
