@@ -18,10 +18,7 @@ using velmora::graph::GraphNode;
 
 namespace {
 
-QVariant get(IDispatch* e, TObjectType kind, const char* name) {
-    const auto& k = kind_access(kind);
-    return k.properties()[static_cast<std::size_t>(k.property_index(QLatin1String(name)))].read(e);
-}
+QVariant get(IDispatch* e, TObjectType kind, const char* name) { return kind_access(kind).property(QLatin1String(name)).read(e); }
 
 // TypeName of the first type definition of each type code.
 std::unordered_map<int, QString> type_names(ITabulonManager* manager) {

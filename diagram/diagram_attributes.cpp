@@ -1,7 +1,6 @@
 #include "diagram/diagram_attributes.h"
 
 #include <map>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/com/error.h"
@@ -68,19 +67,12 @@ const StyleAttribute kStyle[] = {
      [](GraphStyle& s, const QVariant& v) { s.font.strike_out = is_set(v); }},
 };
 
-// A property of the kind by name; the names are the kinds' own, so a missing one is a bug.
-const velmora::app::PropertyAccess& property(TObjectType kind, const QString& name) {
-    const auto& k = kind_access(kind);
-    const int i = k.property_index(name);
-    if (i < 0) throw std::logic_error("no property " + name.toStdString());
-    return k.properties()[static_cast<std::size_t>(i)];
-}
 // Looked up by name once per kind and property: a diagram of thousands of objects reads
 // twenty-odd of them for each.
 const velmora::app::PropertyAccess& diagram_property(TObjectType kind, const char* suffix) {
     static std::map<std::pair<int, const char*>, const velmora::app::PropertyAccess*> found;
     auto& entry = found[{static_cast<int>(kind), suffix}];
-    if (!entry) entry = &property(kind, QStringLiteral("Diagram_") + QLatin1String(suffix));
+    if (!entry) entry = &kind_access(kind).property(QStringLiteral("Diagram_") + QLatin1String(suffix));
     return *entry;
 }
 
@@ -113,7 +105,7 @@ GraphNode* ApplyObjectAttributes(IDispatch* object, GraphNode* node, velmora::gr
         const QRectF bounds(read(object, dot_SysObject, "Left").toInt(), read(object, dot_SysObject, "Top").toInt(),
                             read(object, dot_SysObject, "Width").toInt(), read(object, dot_SysObject, "Height").toInt());
         node->set_bounds(bounds);
-        node->text = property(dot_SysObject, QStringLiteral("ObjectName")).read(object).toString();
+        node->text = kind_access(dot_SysObject).property(QStringLiteral("ObjectName")).read(object).toString();
         const int shape = read(object, dot_SysObject, "Shape").toInt();
         if (shape != node->class_index()) node = graph.convert(node, shape);
         apply_style(object, dot_SysObject, *node);
@@ -137,7 +129,7 @@ void StoreNodeAttributes(IDispatch* object, const GraphNode* node) {
     write(object, dot_SysObject, "Top", qRound(b.top()));
     write(object, dot_SysObject, "Width", qRound(b.width()));
     write(object, dot_SysObject, "Height", qRound(b.height()));
-    property(dot_SysObject, QStringLiteral("ObjectName")).write(object, node->text);
+    kind_access(dot_SysObject).property(QStringLiteral("ObjectName")).write(object, node->text);
     write(object, dot_SysObject, "Shape", node->class_index());
     store_style(object, dot_SysObject, *node);
 }

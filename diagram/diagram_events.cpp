@@ -22,12 +22,12 @@ using velmora::graph::GraphObject;
 
 namespace {
 
-const velmora::app::PropertyAccess& property(TObjectType kind, const char* name) {
-    const auto& k = kind_access(kind);
-    return k.properties()[static_cast<std::size_t>(k.property_index(QLatin1String(name)))];
+QVariant get(const Entity& e, TObjectType kind, const char* name) {
+    return kind_access(kind).property(QLatin1String(name)).read(e.get());
 }
-QVariant get(const Entity& e, TObjectType kind, const char* name) { return property(kind, name).read(e.get()); }
-void put(const Entity& e, TObjectType kind, const char* name, const QVariant& v) { property(kind, name).write(e.get(), v); }
+void put(const Entity& e, TObjectType kind, const char* name, const QVariant& v) {
+    kind_access(kind).property(QLatin1String(name)).write(e.get(), v);
+}
 
 // The name the user gives, or none when the question is cancelled.
 std::optional<QString> ask(QWidget* parent, const QString& prompt) {

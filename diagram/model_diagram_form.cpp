@@ -45,20 +45,9 @@ QString ascii_folded(QString name) {
     return name;
 }
 
-bool same_ignoring_ascii_case(const QString& a, const QString& b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= 'A' && x <= 'Z') x = static_cast<char16_t>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char16_t>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 QVariant value(const Entity& entity, TObjectType kind, const char* property) {
-    const auto& k = kind_access(kind);
-    return k.properties()[static_cast<std::size_t>(k.property_index(QLatin1String(property)))].read(entity.get());
+    return kind_access(kind).property(QLatin1String(property)).read(entity.get());
 }
 
 // Loading is on, and the graph in one update, until the scope ends however it ends.
@@ -209,7 +198,7 @@ void TModelDiagramForm::LoadDiagram() {
 GraphNode* TModelDiagramForm::FindNodeByName(const QString& name) const {
     for (GraphNode* node : graph_->nodes())
         if (const Entity object = entity_of(node);
-            object && same_ignoring_ascii_case(value(object, dot_SysObject, "ObjectName").toString(), name))
+            object && ascii_folded(value(object, dot_SysObject, "ObjectName").toString()) == ascii_folded(name))
             return node;
     return nullptr;
 }

@@ -19,8 +19,7 @@ using velmora::widgets::PaneLookup;
 namespace {
 
 const PropertyAccess& referenced_property(const LookupProperty& def, const QString& name) {
-    const auto& access = kind_access(def.referenced);
-    return access.properties().at(static_cast<std::size_t>(access.property_index(name)));
+    return kind_access(def.referenced).property(name);
 }
 
 // Keys compare as text: texts exactly, letter case included; integers by their digits.

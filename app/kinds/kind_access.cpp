@@ -1,5 +1,7 @@
 #include "app/kinds/kind_access.h"
 
+#include <stdexcept>
+
 #include <array>
 
 #include "app/com_text.h"
@@ -34,6 +36,12 @@ int KindAccess::property_index(const QString& name) const {
     for (std::size_t i = 0; i < properties_.size(); ++i)
         if (properties_[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+const PropertyAccess& KindAccess::property(const QString& name) const {
+    const int i = property_index(name);
+    if (i < 0) throw std::logic_error("no property " + name.toStdString() + " in " + name_.toStdString());
+    return properties_[static_cast<std::size_t>(i)];
 }
 
 namespace {

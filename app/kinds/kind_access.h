@@ -40,6 +40,9 @@ public:
     const std::vector<PropertyAccess>& properties() const { return properties_; }
     // The position of a property by name, or -1.
     int property_index(const QString& name) const;
+    // The property of that name; a name the kind does not have is a programming error
+    // (std::logic_error), never a wild index.
+    const PropertyAccess& property(const QString& name) const;
     // The identifier property ("Sys<Kind>ID") is always the first.
     const PropertyAccess& identifier() const { return properties_.front(); }
     QString identifier_of(IDispatch* entity) const { return identifier().read(entity).toString(); }

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     velmora::app::Entity model;
     for (LONG i = 0; i < kind.count(list.get()) && !model; ++i)
         if (const auto m = kind.item(list.get(), i);
-            kind.properties()[static_cast<std::size_t>(kind.property_index(QStringLiteral("SysModelName")))].read(m.get()).toString() ==
+            kind.property(QStringLiteral("SysModelName")).read(m.get()).toString() ==
             QString::fromLocal8Bit(argv[2]))
             model = m;
     if (!model) {

@@ -28,11 +28,7 @@ Entity add(const EntityList& list, TObjectType kind, std::initializer_list<Value
     const auto& k = kind_access(kind);
     Entity e = k.add_new(list.get());
     k.identifier().write(e.get(), velmora::app::NewGuidText());
-    for (const Value& v : values) {
-        const int i = k.property_index(QString::fromLatin1(v.property));
-        if (i < 0) throw std::logic_error(std::string("no property ") + v.property);
-        k.properties()[static_cast<std::size_t>(i)].write(e.get(), v.value);
-    }
+    for (const Value& v : values) k.property(QString::fromLatin1(v.property)).write(e.get(), v.value);
     return e;
 }
 
@@ -226,7 +222,7 @@ void set_drawing_style(const Entity& e, TObjectType kind) {
         {"Diagram_Font_Style_fsBold", true},
     };
     for (const auto& [property, value] : values)
-        k.properties()[static_cast<std::size_t>(k.property_index(QLatin1String(property)))].write(e.get(), value);
+        k.property(QLatin1String(property)).write(e.get(), value);
 }
 
 // The order-management model with its objects and foreign keys; gives the model's identifier.
