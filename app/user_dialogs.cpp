@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "platform/widgets/connection_string_editor.h"
 
@@ -34,11 +35,15 @@ public:
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
     QString choose_save_file(QWidget* parent, const QString& filter, const QString& default_suffix,
-                             const QString& initial_name) override {
-        QFileDialog dialog(parent, QString(), QString(), filter);
+                             const QString& initial_name, const QString& caption) override {
+        QFileDialog dialog(parent, caption, QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
         dialog.setDefaultSuffix(default_suffix);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(chosen);
+            if (m.hasMatch()) dialog.setDefaultSuffix(m.captured(1));
+        });
         dialog.selectFile(initial_name);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }

@@ -18,10 +18,11 @@ public:
                             const QString& details = QString()) = 0;
     virtual void show_information(QWidget* parent, const QString& text, const QString& caption) = 0;
     // The file dialogs: the chosen path, or empty on cancel. filter is Qt's ("Model文件 (*.vmd)");
-    // saving never asks about replacing a file itself, the caller does.
+    // saving never asks about replacing a file itself, the caller does. With several filters,
+    // a name typed without an extension takes the chosen filter's.
     virtual QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) = 0;
     virtual QString choose_save_file(QWidget* parent, const QString& filter, const QString& default_suffix,
-                                     const QString& initial_name) = 0;
+                                     const QString& initial_name, const QString& caption = QString()) = 0;
     virtual void show_about(QWidget* parent, const QString& application, const QString& other) = 0;
     // The connection-string editor: true only when the user confirmed a string that differs
     // from the one given, which it then replaces.

@@ -1,6 +1,9 @@
 #include "diagram/diagram_attributes.h"
 
+#include <cstring>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/com/error.h"
@@ -123,12 +126,25 @@ void ApplyForeignAttributes(IDispatch* foreign, velmora::graph::GraphLink* link)
     }
 }
 
-void StoreNodeAttributes(IDispatch* object, const GraphNode* node) {
+void StoreNodePlace(IDispatch* object, const GraphNode* node) {
     const QRectF b = node->bounds();
     write(object, dot_SysObject, "Left", qRound(b.left()));
     write(object, dot_SysObject, "Top", qRound(b.top()));
     write(object, dot_SysObject, "Width", qRound(b.width()));
     write(object, dot_SysObject, "Height", qRound(b.height()));
+}
+
+void StoreStyleAttribute(IDispatch* entity, const GraphObject& object, const char* attribute) {
+    for (const StyleAttribute& a : kStyle)
+        if (std::strcmp(a.property, attribute) == 0) {
+            write(entity, object.is_node() ? dot_SysObject : dot_SysForeign, a.property, a.get(object.style));
+            return;
+        }
+    throw std::logic_error(std::string("no diagram attribute ") + attribute);
+}
+
+void StoreNodeAttributes(IDispatch* object, const GraphNode* node) {
+    StoreNodePlace(object, node);
     kind_access(dot_SysObject).property(QStringLiteral("ObjectName")).write(object, node->text);
     write(object, dot_SysObject, "Shape", node->class_index());
     store_style(object, dot_SysObject, *node);

@@ -22,5 +22,10 @@ void ApplyForeignAttributes(IDispatch* foreign, velmora::graph::GraphLink* link)
 // and font into the foreign. A failing write throws (ComError) and stops the store there.
 void StoreNodeAttributes(IDispatch* object, const velmora::graph::GraphNode* node);
 void StoreLinkAttributes(IDispatch* foreign, const velmora::graph::GraphLink* link);
+// One style attribute (named after "Diagram_": "Font_Name", "Align") of the node or link into
+// its object or foreign.
+void StoreStyleAttribute(IDispatch* entity, const velmora::graph::GraphObject& object, const char* attribute);
+// The node's position and size into its object.
+void StoreNodePlace(IDispatch* object, const velmora::graph::GraphNode* node);
 
 }  // namespace velmora::diagram

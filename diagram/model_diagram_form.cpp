@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
+#include <QLineEdit>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 
+#include "app/command_guard.h"
 #include "app/identifiers.h"
 #include "diagram/column_view.h"
 #include "diagram/diagram_attributes.h"
@@ -84,24 +86,29 @@ TModelDiagramForm::TModelDiagramForm(QWidget* parent) : QWidget(parent) {
     cbbFontName->setObjectName(QStringLiteral("cbbFontName"));
     cbbFontName->addItems(QFontDatabase::families());
     cbbFontName->setCurrentIndex(0);
+    cbbFontName->setMinimumContentsLength(12);
+    cbbFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbbFontName->setEditable(true);
+    cbbFontName->setInsertPolicy(QComboBox::NoInsert);
     cbbFontSize = new QComboBox(this);
     cbbFontSize->setObjectName(QStringLiteral("cbbFontSize"));
     cbbFontSize->setEditable(true);
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-        cbbFontSize->addItem(QString::number(size));
-    cbbFontSize->setCurrentText(QStringLiteral("10"));
-    cbbFontName->hide();  // the diagram's toolbar shows them
-    cbbFontSize->hide();
-    // The diagram's toolbar gives them their icons and captions.
-    auto make_style_action = [this](const char* name) {
-        auto* action = new QAction(this);
-        action->setObjectName(QLatin1String(name));
-        action->setCheckable(true);
-        return action;
-    };
-    FormatBold = make_style_action("FormatBold");
-    FormatItalic = make_style_action("FormatItalic");
-    FormatUnderline = make_style_action("FormatUnderline");
+    cbbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : {8, 10, 12, 14, 18, 24, 36, 48}) cbbFontSize->addItem(QString::number(size));
+    cbbFontSize->setCurrentText(QStringLiteral("8"));
+    // Only what the user chooses or confirms with Enter is applied; a selection change that
+    // shows the first object's font blocks these signals.
+    connect(cbbFontName, &QComboBox::activated, this,
+            velmora::app::guarded([this](int index) { FontNameChanged(cbbFontName->itemText(index)); }));
+    connect(cbbFontName->lineEdit(), &QLineEdit::returnPressed, this,
+            velmora::app::guarded([this] { FontNameChanged(cbbFontName->currentText()); }));
+    connect(cbbFontSize, &QComboBox::activated, this,
+            velmora::app::guarded([this](int index) { FontSizeChanged(cbbFontSize->itemText(index)); }));
+    connect(cbbFontSize->lineEdit(), &QLineEdit::returnPressed, this,
+            velmora::app::guarded([this] { FontSizeChanged(cbbFontSize->currentText()); }));
+    CreateActions();
+    CreateToolBar();
+    CreatePopups();
 
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -118,6 +125,7 @@ TModelDiagramForm::TModelDiagramForm(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(ToolBar);
     layout->addWidget(SimpleGraph, 1);
     layout->addWidget(StatusBar);
     // Shown in the client panel, the form passes the keyboard focus on to the drawing.
@@ -132,7 +140,10 @@ TModelDiagramForm::TModelDiagramForm(QWidget* parent) : QWidget(parent) {
     connect(graph_, &velmora::graph::GraphScene::node_moving, this, &TModelDiagramForm::SimpleGraphCanMoveResizeNode);
     connect(SimpleGraph, &velmora::graph::GraphView::mode_changed, this, &TModelDiagramForm::SimpleGraphCommandModeChange);
     connect(SimpleGraph, &velmora::graph::GraphView::background_double_clicked, this,
-            [this] { TDesignerProperties::Execute(*SimpleGraph, show_columns_, [this](bool on) { SetShowColumns(on); }, this); });
+            velmora::app::guarded([this] { EditProperties(); }));
+    connect(SimpleGraph, &velmora::graph::GraphView::object_double_clicked, this,
+            velmora::app::guarded([this] { PropertyEditExecute(); }));
+    CreateUpdateRules();
     SimpleGraphCommandModeChange(SimpleGraph->mode());
     show_columns_ = show_columns_setting();
     // Every hint of the program shows in the last panel.
@@ -193,6 +204,7 @@ void TModelDiagramForm::LoadDiagram() {
     if (show_columns_) fill_column_rows(*graph_, application_ ? application_->DataManager.get() : nullptr);
     graph_->set_detail_view(show_columns_);
     graph_->set_modified(false);
+    SimpleGraph->fit_scene_rect();
 }
 
 GraphNode* TModelDiagramForm::FindNodeByName(const QString& name) const {
@@ -216,6 +228,7 @@ void TModelDiagramForm::PasteObjects(IDispatch* objects) {
         set_entity(node, copy);
         ApplyObjectAttributes(copy.get(), node, *graph_);
     }
+    SimpleGraph->fit_scene_rect();
 }
 
 void TModelDiagramForm::SetShowColumns(bool on, bool remember) {

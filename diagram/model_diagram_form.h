@@ -4,17 +4,25 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QWidget>
 
 #include "app/kinds/kind_access.h"
 #include "app/model_application.h"
 #include "platform/graph/graph_view.h"
+
+namespace velmora::widgets {
+class ActionUpdates;
+}
 
 namespace velmora::diagram {
 
@@ -48,6 +56,38 @@ public:
     PropertiesDialog DialogForSelection() const;
     void EditProperties();
 
+    // The commands, each an action named as the command ("EditCopy"); the toolbar and the two
+    // popup menus only point at them. Their shortcuts act while the focus is in the form.
+    QAction* action(const QString& name) const;
+    const std::vector<QAction*>& actions() const { return actions_; }
+    QToolBar* ToolBar = nullptr;
+    QMenu* DesignerPopup = nullptr;
+    QMenu* ObjectsPopup = nullptr;
+    // Runs the enable and check rules now (they also run whenever the event loop idles).
+    void ActionListUpdate();
+
+    // The commands' effects.
+    void EditCopyExecute();
+    void EditCutExecute();
+    void EditPasteExecute();
+    void EditDeleteExecute();
+    void EditSelectAllExecute();
+    void EditBringToFrontExecute();
+    void EditSendToBackExecute();
+    void InsertShapeExecute(int shape);
+    void FormatStyleExecute(QAction* toggle);
+    void FormatAlignExecute(int align);
+    void FontNameChanged(const QString& name);
+    void FontSizeChanged(const QString& size);
+    void PropertyEditExecute();
+    void FilePrintExecute();
+    void FileExportExecute();
+    // Arranges the whole diagram, or the selected nodes when two or more are selected, in one
+    // graph update, and stores the new places in the objects.
+    void AutoLayoutExecute();
+    // The last file a picture of the graph was exported to.
+    QString GraphFileName;
+
     // The objects of the selected nodes, in selection order; the copies a copy command made.
     const EntityList& SelectionList() const { return selection_list_; }
     const EntityList& ClipboardList() const { return clipboard_list_; }
@@ -61,6 +101,9 @@ public:
     QStatusBar* StatusBar = nullptr;
     // The seven panels: mode, position, size, label, modified, zoom, hint.
     std::array<QLabel*, 7> StatusPanels{};
+    // The editors PropertyEdit shows in the host panel, made on first use.
+    QWidget* PropertyEditor() const { return property_editor_; }
+    QWidget* ForeignEditor() const { return foreign_editor_; }
 
     ISysModel* DiagramModel() const { return diagram_model_.get(); }
     bool Loading() const { return loading_; }
@@ -70,6 +113,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateActions();
+    void CreateToolBar();
+    void CreatePopups();
+    void CreateUpdateRules();
+    // The selected objects from the last to the first, each handled inside one graph update.
+    void ForSelectedBackwards(const std::function<void(velmora::graph::GraphObject*)>& handle);
+    void StoreFont(velmora::graph::GraphObject* object);
+
     void SimpleGraphObjectInsert(velmora::graph::GraphObject* object);
     void SimpleGraphObjectRemove(velmora::graph::GraphObject* object);
     void SimpleGraphObjectSelect();
@@ -95,6 +146,10 @@ private:
     bool show_columns_ = false;
     QWidget* host_panel_ = nullptr;
     velmora::app::TModelApplication* application_ = nullptr;
+    std::vector<QAction*> actions_;
+    velmora::widgets::ActionUpdates* update_rules_ = nullptr;
+    QWidget* property_editor_ = nullptr;
+    QWidget* foreign_editor_ = nullptr;
 };
 
 }  // namespace velmora::diagram

@@ -24,6 +24,7 @@
 #include "shell/icons.h"
 #include "platform/com/error.h"
 #include "diagram/model_diagram_form.h"
+#include "editors/entity_editors_registry.h"
 #include "codegen/dlg_model_map.h"
 #include "reverse/reverse_engineer_dialog.h"
 
@@ -70,7 +71,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     set_entity_command(actReserveEngineer, [](TMainForm& window, const Entity& model) {
         velmora::reverse::TDlgReserveEngineer::Execute(model, &window);
     });
-    // The diagram lives in the browser's client panel from the start; the panel frees it.
+    // The diagram lives in the browser's client panel from the start; the panel frees it. It
+    // shows the entity editors of what is drawn.
+    velmora::editors::register_entity_editors();
     diagram_ = new velmora::diagram::TModelDiagramForm();
     browser_->pnlClient->adopt(diagram_);
     set_entity_command(actModelDiagram, [](TMainForm& window, const Entity& model) {

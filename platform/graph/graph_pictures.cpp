@@ -35,11 +35,11 @@ void draw_graph(GraphScene& scene, QPainter& painter, const QRectF& target) {
     }
 }
 
-bool print_graph(GraphScene& scene, QPrinter& printer) {
+bool print_graph(GraphScene& scene, QPrinter& printer, int margin) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    draw_graph(scene, painter, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
-                                   -printer.pageLayout().paintRectPixels(printer.resolution()).topLeft()));
+    // The painter's origin is the printable area's corner; the device's size is that area's.
+    draw_graph(scene, painter, QRectF(0, 0, printer.width(), printer.height()).adjusted(margin, margin, -margin, -margin));
     return painter.end();
 }
 

@@ -20,9 +20,9 @@ void draw_graph(GraphScene& scene, QPainter& painter, const QRectF& target);
 // Writes the graph to path in the format its extension names; throws std::runtime_error
 // naming the path when the extension is unknown or the file cannot be written.
 void export_graph(GraphScene& scene, const QString& path);
-// Prints the graph on one page of the printer, fitted and centred; false when the printer
-// cannot start.
-bool print_graph(GraphScene& scene, QPrinter& printer);
+// Prints the graph on one page of the printer, fitted and centred in the printable area less
+// margin device pixels on every side; false when the printer cannot start.
+bool print_graph(GraphScene& scene, QPrinter& printer, int margin = 0);
 // The enhanced-metafile export alone.
 void export_emf(const GraphScene& scene, const QString& path);
 

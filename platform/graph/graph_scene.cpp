@@ -1,6 +1,7 @@
 #include "platform/graph/graph_scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/graph/node_classes.h"
 
@@ -132,18 +133,18 @@ void GraphScene::restack() {
         objects_[i]->setZValue((objects_[i]->is_node() ? 1.0 : 0.0) + static_cast<double>(i) / (objects_.size() + 1));
 }
 
-void GraphScene::bring_to_front(GraphObject* object) {
-    const auto at = std::find(objects_.begin(), objects_.end(), object);
-    if (at == objects_.end()) return;
-    std::rotate(at, at + 1, objects_.end());
+void GraphScene::bring_to_front(const std::vector<GraphObject*>& objects) {
+    for (GraphObject* object : objects)
+        if (const auto at = std::find(objects_.begin(), objects_.end(), object); at != objects_.end())
+            std::rotate(at, at + 1, objects_.end());
     restack();
     modified_ = true;
 }
 
-void GraphScene::send_to_back(GraphObject* object) {
-    const auto at = std::find(objects_.begin(), objects_.end(), object);
-    if (at == objects_.end()) return;
-    std::rotate(objects_.begin(), at, at + 1);
+void GraphScene::send_to_back(const std::vector<GraphObject*>& objects) {
+    for (GraphObject* object : objects)
+        if (const auto at = std::find(objects_.begin(), objects_.end(), object); at != objects_.end())
+            std::rotate(objects_.begin(), at, at + 1);
     restack();
     modified_ = true;
 }
@@ -170,6 +171,7 @@ void GraphScene::end_update() {
     if (update_depth_ == 0 || --update_depth_ > 0) return;
     if (selection_pending_) {
         selection_pending_ = false;
+        gather_selection();
         emit graph_selection_changed();
     }
 }
@@ -187,15 +189,22 @@ bool GraphScene::move_node(GraphNode* node, const QRectF& bounds) {
 
 void GraphScene::on_selection_changed() {
     if (clearing_) return;
-    // Still selected ones keep their places; newly selected ones follow in graph order.
-    std::erase_if(selection_, [](GraphObject* o) { return !o->isSelected(); });
-    for (GraphObject* o : objects_)
-        if (o->isSelected() && std::find(selection_.begin(), selection_.end(), o) == selection_.end()) selection_.push_back(o);
+    // Inside an update the selection is gathered once, when the update ends: removing or
+    // selecting thousands of objects raises this for each of them.
     if (update_depth_ > 0) {
         selection_pending_ = true;
         return;
     }
+    gather_selection();
     emit graph_selection_changed();
+}
+
+void GraphScene::gather_selection() {
+    // Still selected ones keep their places; newly selected ones follow in graph order.
+    std::erase_if(selection_, [](GraphObject* o) { return !o->isSelected(); });
+    std::unordered_set<GraphObject*> kept(selection_.begin(), selection_.end());
+    for (GraphObject* o : objects_)
+        if (o->isSelected() && kept.insert(o).second) selection_.push_back(o);
 }
 
 }  // namespace velmora::graph

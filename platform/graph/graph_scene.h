@@ -37,9 +37,12 @@ public:
     GraphNode* convert(GraphNode* node, int class_index);
     // Selects every object, in graph order.
     void select_all();
-    // Puts the object last (drawn on top) or first (drawn under all others) in graph order.
-    void bring_to_front(GraphObject* object);
-    void send_to_back(GraphObject* object);
+    // Puts each object in turn last (drawn on top) or first (drawn under all others) in graph
+    // order, so the last one given ends on top or at the bottom.
+    void bring_to_front(const std::vector<GraphObject*>& objects);
+    void send_to_back(const std::vector<GraphObject*>& objects);
+    void bring_to_front(GraphObject* object) { bring_to_front(std::vector<GraphObject*>{object}); }
+    void send_to_back(GraphObject* object) { send_to_back(std::vector<GraphObject*>{object}); }
     // The detail view: nodes drawn with their detail rows under a title band.
     bool detail_view() const { return detail_view_; }
     void set_detail_view(bool on);
@@ -74,6 +77,7 @@ private:
     // Stacking follows graph order: links under nodes, each in its list's order.
     void restack();
     void on_selection_changed();
+    void gather_selection();
 
     std::vector<GraphObject*> objects_;
     std::vector<GraphObject*> selection_;
@@ -84,6 +88,18 @@ private:
     bool modified_ = false;
     bool clearing_ = false;
     bool detail_view_ = false;
+};
+
+// One graph update for as long as it lives, ended however the scope is left.
+class GraphUpdate {
+public:
+    explicit GraphUpdate(GraphScene& graph) : graph_(graph) { graph_.begin_update(); }
+    ~GraphUpdate() { graph_.end_update(); }
+    GraphUpdate(const GraphUpdate&) = delete;
+    GraphUpdate& operator=(const GraphUpdate&) = delete;
+
+private:
+    GraphScene& graph_;
 };
 
 }  // namespace velmora::graph

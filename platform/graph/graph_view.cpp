@@ -6,6 +6,9 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include "platform/graph/graph_pictures.h"
 
 namespace velmora::graph {
 
@@ -19,8 +22,8 @@ GraphView::GraphView(GraphScene* scene, QWidget* parent) : QGraphicsView(scene, 
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setRenderHint(QPainter::Antialiasing);
     setBackgroundBrush(Qt::white);
-    connect(scene_, &GraphScene::object_inserted, this, [this] { grow_scene_rect(); });
-    grow_scene_rect();
+    connect(scene_, &GraphScene::object_inserted, this, [this] { fit_scene_rect(); });
+    fit_scene_rect();
 }
 
 void GraphView::set_mode(GraphMode mode) {
@@ -35,6 +38,17 @@ void GraphView::set_zoom(int zoom) {
     setTransform(QTransform::fromScale(zoom_ / 100.0, zoom_ / 100.0));
 }
 
+void GraphView::zoom_to_fit() {
+    const QRectF whole = graph_bounds(*scene_);
+    if (whole.isEmpty()) return;
+    // The graph starts at the origin, so the view must reach its right and bottom edges.
+    const QSizeF room = viewport()->size();
+    const qreal fit = std::min(room.width() / (whole.right() + grid_size), room.height() / (whole.bottom() + grid_size));
+    set_zoom(static_cast<int>(std::floor(fit * 100)));
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
 void GraphView::set_max_zoom(int zoom) {
     max_zoom_ = std::max(kMinZoom, zoom);
     set_zoom(zoom_);
@@ -45,7 +59,7 @@ QPointF GraphView::snapped(QPointF p) const {
     return QPointF(std::round(p.x() / grid_size) * grid_size, std::round(p.y() / grid_size) * grid_size);
 }
 
-void GraphView::grow_scene_rect() {
+void GraphView::fit_scene_rect() {
     // The graph's top-left corner stays at the origin: nothing scrolls to negative coordinates.
     const QRectF items = scene_->itemsBoundingRect();
     scene_->setSceneRect(QRectF(QPointF(0, 0), QSizeF(std::max<qreal>(items.right(), 0) + 200,
@@ -83,7 +97,7 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
     // the detail view, where a node is drawn at the size its rows need.
     for (GraphObject* o : scene_->detail_view() ? std::vector<GraphObject*>() : scene_->selection()) {
         auto* node = o->is_node() ? static_cast<GraphNode*>(o) : nullptr;
-        if (!node || node->locked) continue;
+        if (!node || node->locked || nodes_locked) continue;
         const QRectF b = node->bounds();
         const std::pair<QPointF, QPointF> corners[] = {{b.topLeft(), b.bottomRight()}, {b.topRight(), b.bottomLeft()},
                                                        {b.bottomLeft(), b.topRight()}, {b.bottomRight(), b.topLeft()}};
@@ -114,7 +128,7 @@ void GraphView::mousePressEvent(QMouseEvent* event) {
     drag_ = Drag::Move;
     moving_.clear();
     for (GraphObject* o : scene_->selection())
-        if (o->is_node() && !static_cast<GraphNode*>(o)->locked)
+        if (o->is_node() && !static_cast<GraphNode*>(o)->locked && !nodes_locked)
             moving_.emplace_back(static_cast<GraphNode*>(o), static_cast<GraphNode*>(o)->bounds());
 }
 
@@ -165,7 +179,7 @@ void GraphView::mouseReleaseEvent(QMouseEvent* event) {
         GraphNode* from = std::exchange(link_from_, nullptr);
         if (from && to) scene_->add_link(from, to);
     }
-    if (drag == Drag::Move || drag == Drag::Resize) grow_scene_rect();
+    if (drag == Drag::Move || drag == Drag::Resize) fit_scene_rect();
     moving_.clear();
     resizing_ = nullptr;
 }

@@ -34,6 +34,10 @@ public:
     void set_max_zoom(int zoom);
     void zoom_in() { set_zoom(zoom_ + kZoomStep); }
     void zoom_out() { set_zoom(zoom_ - kZoomStep); }
+    // The largest zoom at which the whole graph is visible, within the zoom limits.
+    void zoom_to_fit();
+    // The graph's node lock: while it is on, the mouse moves and resizes no node.
+    bool nodes_locked = false;
 
     int grid_size = 8;
     bool show_grid = true;
@@ -44,6 +48,8 @@ public:
     void set_background_color(const QColor& color) { setBackgroundBrush(color); }
     // A point snapped to the grid when snapping is on.
     QPointF snapped(QPointF p) const;
+    // The scrollable area: from the origin to a margin beyond the graph's objects.
+    void fit_scene_rect();
 
 signals:
     void mode_changed(velmora::graph::GraphMode mode);
@@ -63,7 +69,6 @@ protected:
 private:
     GraphObject* object_at(QPoint view_point) const;
     GraphNode* node_at(QPoint view_point) const;
-    void grow_scene_rect();
 
     GraphScene* scene_;
     GraphMode mode_ = GraphMode::Edit;

@@ -58,8 +58,10 @@ public:
         filters.append(filter);
         return take(open_files);
     }
-    QString choose_save_file(QWidget*, const QString& filter, const QString&, const QString&) override {
+    QString choose_save_file(QWidget*, const QString& filter, const QString& suffix, const QString& initial,
+                             const QString& caption) override {
         filters.append(filter);
+        save_questions.append(caption + QLatin1Char('|') + suffix + QLatin1Char('|') + initial);
         return take(save_files);
     }
     void show_about(QWidget*, const QString& application, const QString& other) override {
@@ -68,6 +70,8 @@ public:
     // File names the next dialogs choose; an empty name or none left cancels.
     std::deque<QString> open_files, save_files;
     QStringList filters, abouts;
+    QStringList save_questions;  // "caption|default suffix|initial name"
+
     static QString take(std::deque<QString>& names) {
         if (names.empty()) return {};
         QString n = names.front();

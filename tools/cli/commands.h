@@ -17,6 +17,9 @@ int import_schema(const std::string& model, const std::string& model_name, const
 // extension names (.svg, .png, .pdf, .emf), drawn as the program draws it, without a display;
 // columns draws each object as a table of its properties.
 int export_diagram(const std::string& model, const std::string& model_name, const std::string& out, bool columns);
+// Arranges the diagram of the model named as the program's Auto Layout does, for the view
+// chosen (columns: objects drawn as tables of their properties), and saves the file.
+int layout_diagram(const std::string& model, const std::string& model_name, bool columns);
 // Opens the file and prints the number of entities of each kind.
 int check_model(const std::string& model);
 

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 
 #include <QApplication>
 
@@ -10,8 +11,12 @@
 
 namespace velmora::cli {
 
-int export_diagram(const std::string& model_file, const std::string& model_name, const std::string& out, bool columns) {
-    // Drawn by the program's own diagram, on Qt's platform that needs no display.
+namespace {
+
+// The model's diagram as the program draws it, on Qt's platform that needs no display, handed
+// to job with the manager holding the file's content; 1 when the file has no such model.
+int with_diagram(const std::string& model_file, const std::string& model_name, bool columns,
+                 const std::function<void(velmora::diagram::TModelDiagramForm&, ITabulonManager*)>& job) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "velmora-cli";
@@ -28,9 +33,27 @@ int export_diagram(const std::string& model_file, const std::string& model_name,
     velmora::diagram::TModelDiagramForm form;
     form.OpenModel(model.get(), models);
     form.SetShowColumns(columns, false);
-    velmora::graph::export_graph(*form.SimpleGraph->graph(), QString::fromStdString(out));
-    std::printf("%s\n", out.c_str());
+    job(form, models.DataManager.get());
     return 0;
+}
+
+}  // namespace
+
+int export_diagram(const std::string& model_file, const std::string& model_name, const std::string& out, bool columns) {
+    return with_diagram(model_file, model_name, columns, [&](velmora::diagram::TModelDiagramForm& form, ITabulonManager*) {
+        velmora::graph::export_graph(*form.SimpleGraph->graph(), QString::fromStdString(out));
+        std::printf("%s\n", out.c_str());
+    });
+}
+
+int layout_diagram(const std::string& model_file, const std::string& model_name, bool columns) {
+    return with_diagram(model_file, model_name, columns,
+                        [&](velmora::diagram::TModelDiagramForm& form, ITabulonManager* manager) {
+                            form.AutoLayoutExecute();
+                            save_model(manager, model_file);
+                            std::printf("%s: %zu objects arranged\n", model_file.c_str(),
+                                        form.SimpleGraph->graph()->nodes().size());
+                        });
 }
 
 }  // namespace velmora::cli

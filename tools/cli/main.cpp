@@ -4,6 +4,7 @@
 //   velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH (- for standard input)
 //     either of them followed by --schema NAME, as often as needed
 //   velmora-cli export-diagram MODEL.vmd --model NAME --out FILE [--columns]
+//   velmora-cli layout MODEL.vmd --model NAME [--columns]
 //   velmora-cli check MODEL.vmd
 //   velmora-cli --help | --version
 // It registers the component libraries beside it when they are not registered yet.
@@ -29,6 +30,7 @@ const char* kUsage =
     "       velmora-cli import-schema MODEL.vmd --model NAME --connection-file PATH\n"
     "                   [--schema NAME]...\n"
     "       velmora-cli export-diagram MODEL.vmd --model NAME --out FILE [--columns]\n"
+    "       velmora-cli layout MODEL.vmd --model NAME [--columns]\n"
     "       velmora-cli check MODEL.vmd\n"
     "       velmora-cli --help | --version\n"
     "\n"
@@ -46,6 +48,9 @@ const char* kUsage =
     "          writes the diagram of the model NAME (its name or identifier) to FILE as the\n"
     "          program draws it, in the format of its extension: .svg, .png, .pdf or .emf;\n"
     "          --columns draws each object as a table of its properties. Needs no display\n"
+    "layout    arranges the diagram of the model NAME along its foreign keys, no object\n"
+    "          covering another, and saves the file; --columns arranges it for the view that\n"
+    "          draws each object as a table of its properties. Needs no display\n"
     "check     opens the model file and prints the number of entities of each kind\n";
 
 std::string program_dir() {
@@ -111,6 +116,15 @@ int main(int argc, char** argv) {
             if (only_flags(pairs, {"--model", "--out"}) && !model.empty() && !out.empty() && (args.size() == 6 || columns)) {
                 register_components();
                 return velmora::cli::export_diagram(args[1], model, out, columns);
+            }
+        }
+        if ((args.size() == 4 || args.size() == 5) && args[0] == "layout") {
+            const bool columns = args.size() == 5 && args[4] == "--columns";
+            const std::vector<std::string> pairs(args.begin(), args.begin() + 4);
+            const std::string model = option(pairs, "--model");
+            if (only_flags(pairs, {"--model"}) && !model.empty() && (args.size() == 4 || columns)) {
+                register_components();
+                return velmora::cli::layout_diagram(args[1], model, columns);
             }
         }
         if (args.size() >= 6 && args[0] == "import-schema" &&
