@@ -2,6 +2,7 @@
 // and the rules that enable and check them whenever the event loop is about to wait.
 #include <QPainter>
 #include <QPixmap>
+#include <QToolButton>
 
 #include "app/command_guard.h"
 #include "app/printers.h"
@@ -174,8 +175,15 @@ void TModelDiagramForm::CreateToolBar() {
         } else if (name == QLatin1String("cbbFontSize")) {
             ToolBar->addWidget(cbbFontSize);
             cbbFontSize->show();
+        } else if (QAction* command = action(name); ToolBar->actions().contains(command)) {
+            // A second button for the same command (a toolbar holds an action once).
+            auto* button = new QToolButton(ToolBar);
+            button->setObjectName(name + QStringLiteral("Button"));
+            button->setDefaultAction(command);
+            button->setAutoRaise(true);
+            ToolBar->addWidget(button);
         } else {
-            ToolBar->addAction(action(name));
+            ToolBar->addAction(command);
         }
     }
 }

@@ -20,6 +20,7 @@ using velmora::graph::GraphUpdate;
 
 void TModelDiagramForm::ForSelectedBackwards(const std::function<void(GraphObject*)>& handle) {
     GraphUpdate update(*graph_);
+    if (!graph_->selection().empty()) graph_->set_modified(true);
     const std::vector<GraphObject*> selected = graph_->selection();
     for (auto at = selected.rbegin(); at != selected.rend(); ++at) handle(*at);
 }

@@ -1,6 +1,7 @@
 #include "platform/graph/graph_dot.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -30,11 +31,34 @@ public:
     }
     MessageCapture(const MessageCapture&) = delete;
     MessageCapture& operator=(const MessageCapture&) = delete;
+    // What Graphviz said, without the line break it ends with.
+    std::string said() const {
+        const std::size_t end = text.find_last_not_of(" \n");
+        return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+    }
     std::string text;
 
 private:
     std::string* outer_;
     agusererrf previous_;
+};
+
+// Graphviz reads the numbers it is given with the C library, which follows the locale the
+// application set (a decimal comma, say): within a layout numbers are written and read the C way.
+class CNumbers {
+public:
+    CNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", locale_t{})), previous_(c_ ? uselocale(c_) : locale_t{}) {}
+    ~CNumbers() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_;
 };
 
 // One context serves every layout: Graphviz 2.42 reads its plugin configuration into a buffer
@@ -55,18 +79,25 @@ std::string inches(qreal points) {
 
 }  // namespace
 
-// Edges are not routed (the graph draws its links straight), and the crossing reduction and
-// the network simplex passes are bounded, which keeps a thousand nodes well within a second.
-std::vector<QPointF> dot_layout(const std::vector<QSizeF>& sizes, const Edges& edges, qreal gap) {
+// Edges are not routed (the graph draws its links straight). The crossing reduction and the
+// network simplex that places nodes within their ranks get budgets that shrink as the graph
+// grows (a simplex step costs in proportion to its size): small graphs get Graphviz's full
+// effort, a thousand nodes stay well within a second.
+std::vector<QPointF> layered_layout(const std::vector<QSizeF>& sizes, const Edges& edges, qreal gap) {
+    const CNumbers numbers;
     MessageCapture messages;
     GVC_t* context = graphviz_context();
     const std::unique_ptr<Agraph_t, decltype(&agclose)> graph(agopen(chars("layout"), Agdirected, nullptr), &agclose);
-    if (!context || !graph) throw std::runtime_error("Graphviz could not start: " + messages.text);
+    if (!context || !graph) throw std::runtime_error("Graphviz could not start: " + messages.said());
     Agraph_t* g = graph.get();
+    const qreal count = static_cast<qreal>(sizes.size());
     const std::pair<const char*, std::string> attributes[] = {
-        {"rankdir", "TB"},   {"nodesep", inches(gap)}, {"ranksep", inches(std::max<qreal>(gap, 48))},
-        {"splines", "none"}, {"mclimit", "0.3"},       {"nslimit", "2"},
-        {"nslimit1", "2"},   {"searchsize", "20"}};
+        {"rankdir", "TB"},
+        {"nodesep", inches(gap)},
+        {"ranksep", inches(std::max<qreal>(gap, 48))},
+        {"splines", "none"},
+        {"mclimit", std::to_string(std::min<qreal>(1, 300 / count))},
+        {"nslimit", std::to_string(std::max<qreal>(0.01, 200000 / (count * count)))}};
     for (const auto& [name, value] : attributes) agattr(g, AGRAPH, chars(name), chars(value.c_str()));
     agattr(g, AGNODE, chars("shape"), chars("box"));
     agattr(g, AGNODE, chars("fixedsize"), chars("true"));
@@ -85,7 +116,7 @@ std::vector<QPointF> dot_layout(const std::vector<QSizeF>& sizes, const Edges& e
 
     if (gvLayout(context, g, "dot") != 0)
         throw std::runtime_error("Graphviz could not lay out the nodes: " +
-                                 (messages.text.empty() ? std::string("no reason given") : messages.text));
+                                 (messages.said().empty() ? std::string("no reason given") : messages.said()));
     std::vector<QPointF> corners;
     corners.reserve(sizes.size());
     for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -93,7 +124,7 @@ std::vector<QPointF> dot_layout(const std::vector<QSizeF>& sizes, const Edges& e
         corners.emplace_back(centre.x - sizes[i].width() / 2, -centre.y - sizes[i].height() / 2);
     }
     gvFreeLayout(context, g);
-    if (!messages.text.empty()) qWarning("Graphviz: %s", messages.text.c_str());
+    if (!messages.text.empty()) qWarning("Graphviz: %s", messages.said().c_str());
     return corners;
 }
 

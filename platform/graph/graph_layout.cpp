@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <queue>
 #include <unordered_map>
 #include <utility>
 
@@ -12,34 +13,68 @@
 namespace velmora::graph {
 namespace {
 
-// Turns the edges that close a cycle (those a depth-first search finds leading back to a node
-// on its path), which leaves none. dot would turn them itself, but leaks memory doing so.
+// Turns the edges that run against an order of the nodes that few edges run against, which
+// leaves no cycle (dot would turn edges itself, but leaks memory doing so). The order is Eades,
+// Lin and Smyth's greedy one: sinks go last, sources first, and otherwise the node with the
+// most edges out over edges in goes first; unlike a depth-first search it keeps ranks shallow.
 void break_cycles(std::size_t count, Edges& edges) {
-    std::vector<std::vector<std::size_t>> out(count);
-    for (std::size_t i = 0; i < edges.size(); ++i) out[edges[i].first].push_back(i);
-    enum State : char { Unseen, OnPath, Done };
-    std::vector<State> state(count, Unseen);
-    std::vector<std::pair<std::size_t, std::size_t>> path;  // a node and the next of its edges to follow
-    for (std::size_t root = 0; root < count; ++root) {
-        if (state[root] != Unseen) continue;
-        state[root] = OnPath;
-        path.emplace_back(root, 0);
-        while (!path.empty()) {
-            const std::size_t node = path.back().first;
-            if (path.back().second == out[node].size()) {
-                state[node] = Done;
-                path.pop_back();
-                continue;
-            }
-            auto& edge = edges[out[node][path.back().second++]];
-            if (state[edge.second] == OnPath) {
-                std::swap(edge.first, edge.second);
-            } else if (state[edge.second] == Unseen) {
-                state[edge.second] = OnPath;
-                path.emplace_back(edge.second, 0);
-            }
+    std::vector<std::vector<std::size_t>> out(count), in(count);
+    for (const auto& [a, b] : edges) {
+        out[a].push_back(b);
+        in[b].push_back(a);
+    }
+    std::vector<long> out_degree(count), in_degree(count);
+    std::vector<std::size_t> sinks, sources;
+    // Candidates by edges out over edges in, then earliest; entries go stale as nodes are taken.
+    std::priority_queue<std::pair<long, long>> balance;
+    for (std::size_t n = 0; n < count; ++n) {
+        out_degree[n] = static_cast<long>(out[n].size());
+        in_degree[n] = static_cast<long>(in[n].size());
+        if (out_degree[n] == 0) sinks.push_back(n);
+        if (in_degree[n] == 0) sources.push_back(n);
+        balance.emplace(out_degree[n] - in_degree[n], -static_cast<long>(n));
+    }
+    std::vector<bool> taken(count);
+    std::vector<std::size_t> front, back;  // the order's start, and its end backwards
+    auto take = [&](std::size_t n, std::vector<std::size_t>& side) {
+        taken[n] = true;
+        side.push_back(n);
+        for (std::size_t m : out[n]) {
+            if (taken[m]) continue;
+            if (--in_degree[m] == 0) sources.push_back(m);
+            balance.emplace(out_degree[m] - in_degree[m], -static_cast<long>(m));
+        }
+        for (std::size_t m : in[n]) {
+            if (taken[m]) continue;
+            if (--out_degree[m] == 0) sinks.push_back(m);
+            balance.emplace(out_degree[m] - in_degree[m], -static_cast<long>(m));
+        }
+    };
+    auto untaken = [&](std::vector<std::size_t>& stack) {
+        while (!stack.empty() && taken[stack.back()]) stack.pop_back();
+        return !stack.empty();
+    };
+    auto current = [&](const std::pair<long, long>& entry) {
+        const auto n = static_cast<std::size_t>(-entry.second);
+        return !taken[n] && entry.first == out_degree[n] - in_degree[n];
+    };
+    for (std::size_t left = count; left > 0; --left) {
+        if (untaken(sinks)) {
+            take(sinks.back(), back);
+        } else if (untaken(sources)) {
+            take(sources.back(), front);
+        } else {
+            // Every node not taken has an entry of its current balance.
+            while (!current(balance.top())) balance.pop();
+            take(static_cast<std::size_t>(-balance.top().second), front);
         }
     }
+    std::vector<std::size_t> place(count);
+    std::size_t next = 0;
+    for (std::size_t n : front) place[n] = next++;
+    for (auto n = back.rbegin(); n != back.rend(); ++n) place[*n] = next++;
+    for (auto& [a, b] : edges)
+        if (place[a] > place[b]) std::swap(a, b);
 }
 
 // The nodes of each connected component in the order given; larger components first, else in
@@ -83,7 +118,7 @@ std::vector<QRectF> lay_out(const std::vector<QSizeF>& sizes, Edges edges, qreal
         std::vector<QSizeF> group_sizes;
         for (std::size_t n : groups[g]) group_sizes.push_back(sizes[n]);
         const std::vector<QPointF> corners =
-            groups[g].size() > 1 ? dot_layout(group_sizes, group_edges[g], gap) : std::vector<QPointF>{QPointF()};
+            groups[g].size() > 1 ? layered_layout(group_sizes, group_edges[g], gap) : std::vector<QPointF>{QPointF()};
         QPointF origin(std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::max());
         for (const QPointF& c : corners) origin = QPointF(std::min(origin.x(), c.x()), std::min(origin.y(), c.y()));
         QRectF extent;
