@@ -123,8 +123,7 @@ std::vector<QRectF> lay_out(const std::vector<QSizeF>& sizes, Edges edges, qreal
         for (const QPointF& c : corners) origin = QPointF(std::min(origin.x(), c.x()), std::min(origin.y(), c.y()));
         QRectF extent;
         for (std::size_t i = 0; i < corners.size(); ++i) {
-            const QPointF at = corners[i] - origin;
-            boxes[groups[g][i]] = QRectF(QPointF(snap_to_grid(at.x(), grid), snap_to_grid(at.y(), grid)), group_sizes[i]);
+            boxes[groups[g][i]] = QRectF(snap_to_grid(corners[i] - origin, grid), group_sizes[i]);
             extent |= boxes[groups[g][i]];
         }
         extents.push_back(extent.size());
@@ -165,7 +164,8 @@ std::vector<QPointF> arrange_nodes(const GraphScene& graph, const std::vector<Gr
     if (!others.empty()) {
         QPointF old(std::numeric_limits<qreal>::max(), std::numeric_limits<qreal>::max());
         for (const GraphNode* node : nodes) old = QPointF(std::min(old.x(), node->x()), std::min(old.y(), node->y()));
-        wanted = QPointF(std::max(margin, snap_to_grid(old.x(), grid_size)), std::max(margin, snap_to_grid(old.y(), grid_size)));
+        old = snap_to_grid(old, grid_size);
+        wanted = QPointF(std::max(margin, old.x()), std::max(margin, old.y()));
     }
     const QPointF shift = place_group(boxes, wanted, others, gap, grid_size);
     for (QRectF& box : boxes) box.translate(shift);

@@ -10,6 +10,10 @@ qreal snap_to_grid(qreal value, int grid) {
     return grid > 1 ? std::round(value / grid) * grid : value;
 }
 
+QPointF snap_to_grid(QPointF point, int grid) {
+    return QPointF(snap_to_grid(point.x(), grid), snap_to_grid(point.y(), grid));
+}
+
 qreal snap_up_to_grid(qreal value, int grid) {
     return grid > 1 ? std::ceil(value / grid) * grid : value;
 }
@@ -59,10 +63,10 @@ QPointF place_group(const std::vector<QRectF>& group, QPointF wanted, const std:
         const QRectF clearance = box.translated(shift).adjusted(-gap, -gap, gap, gap);
         return std::any_of(others.begin(), others.end(), [&](const QRectF& o) { return clearance.intersects(o); });
     });
-    if (free) return wanted;
+    if (free) return shift;
     qreal right = std::numeric_limits<qreal>::lowest();
     for (const QRectF& o : others) right = std::max(right, o.right());
-    return QPointF(snap_up_to_grid(right + gap, grid), wanted.y());
+    return QPointF(snap_up_to_grid(right + gap, grid), wanted.y()) - extent.topLeft();
 }
 
 }  // namespace velmora::graph
