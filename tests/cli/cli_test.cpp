@@ -44,7 +44,9 @@ TEST(CliTest, HelpAndVersionGoToStandardOutputAndUsageErrorsToStandardError) {
         {"import-schema", "m.vmd", "--model", "m", "--connection", "c", "--connection-file", "f"},
         {"import-schema", "m.vmd", "--schema", "s", "--connection", "c", "--schema", "t"},
         {"export-diagram", "m.vmd", "--model", "m"}, {"export-diagram", "m.vmd", "--model", "m", "--out", "f.svg", "--rows"},
-        {"export-diagram", "m.vmd", "--columns", "--model", "m", "--out", "f.svg"}};
+        {"export-diagram", "m.vmd", "--columns", "--model", "m", "--out", "f.svg"},
+        {"layout", "m.vmd"}, {"layout", "m.vmd", "--model"}, {"layout", "m.vmd", "--out", "m"},
+        {"layout", "m.vmd", "--model", "m", "--rows"}};
     for (const auto& args : wrong) {
         const ProgramRun run = cli(args);
         EXPECT_EQ(run.status, 2) << args.size();
@@ -79,6 +81,29 @@ TEST(CliTest, ExportDiagramWritesThePictureWithoutADisplay) {
     const ProgramRun format = cli({"export-diagram", EXAMPLE_MODEL, "--model", "OrderManagement", "--out", (folder / "x.bmp").string()});
     EXPECT_EQ(format.status, 1);
     EXPECT_NE(format.err.find("x.bmp"), std::string::npos) << format.err;
+}
+
+// Laid out without a display: the file is saved with new places for the objects, and opens
+// and draws as before; a wrong model fails with the reason and leaves the file alone.
+TEST(CliTest, LayoutArrangesTheDiagramAndSavesTheFile) {
+    const TempRegistry registry;
+    const std::filesystem::path model = registry.dir() / "example.vmd";
+    std::filesystem::copy_file(EXAMPLE_MODEL, model);
+    const std::string before = read_text(model);
+    const ProgramRun missing = cli({"layout", model.string(), "--model", "Nope"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("no model named Nope"), std::string::npos) << missing.err;
+    EXPECT_EQ(read_text(model), before);
+
+    const ProgramRun run = cli({"layout", model.string(), "--model", "OrderManagement", "--columns"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("objects arranged"), std::string::npos) << run.out;
+    EXPECT_NE(read_text(model), before);
+    const ProgramRun check = cli({"check", model.string()});
+    EXPECT_EQ(check.status, 0) << check.err;
+    const ProgramRun drawn = cli({"export-diagram", model.string(), "--model", "OrderManagement", "--out",
+                                  (registry.dir() / "after.svg").string()});
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
 }
 
 }  // namespace

@@ -441,5 +441,34 @@ TEST_F(DiagramCommandsTest, AutoLayoutSeparatesEveryNodeAndKeepsThePlaces) {
     expect_no_overlaps(nodes());
 }
 
+// The example model laid out in either view, saved and opened again: the same picture, and in
+// the columns view (larger nodes) still no node over another.
+TEST_F(DiagramCommandsTest, TheExampleModelLaidOutIsKeptInItsFile) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("example.vmd"));
+    app.LoadFromFile(QStringLiteral(EXAMPLE_MODEL));
+    const auto open_example = [this] {
+        const EntityList list = velmora::app::top_level_list(app.DataManager.get(), dot_SysModel);
+        form.OpenModel(static_cast<ISysModel*>(kind_access(dot_SysModel).item(list.get(), 0).get()), app);
+    };
+    for (const bool columns : {true, false}) {
+        form.SetShowColumns(columns, false);
+        open_example();
+        ASSERT_GE(nodes().size(), 5u);
+        act("AutoLayout")->trigger();
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
+        expect_no_overlaps(nodes());
+        std::vector<QRectF> arranged;
+        for (GraphNode* n : nodes()) arranged.push_back(n->bounds());
+        app.SaveToFile(file);
+        app.LoadFromFile(file);
+        open_example();
+        std::vector<QRectF> reopened;
+        for (GraphNode* n : nodes()) reopened.push_back(n->bounds());
+        EXPECT_EQ(reopened, arranged) << "columns " << columns;
+        expect_no_overlaps(nodes());
+    }
+}
+
 }  // namespace
 }  // namespace velmora::testing
