@@ -94,7 +94,7 @@ const CommandRow kCommands[] = {
     {"AutoLayout", "Auto Layout", {},
      "Arranges the whole diagram, or the selected nodes when several are selected, along the foreign keys", "\u2637",
      kView, [](Form& f, QAction&) { f.AutoLayoutExecute(); }},
-    {"ViewFitToWindow", "Fit to Window", {}, "Zooms so the whole graph is visible", "\u26f6", kView,
+    {"ViewFitToWindow", "Fit to Window", {}, "Zooms so the whole graph is visible", "\u22a1", kView,
      [](Form& f, QAction&) { f.SimpleGraph->zoom_to_fit(); }},
 };
 
