@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/printers.h"
 #include "diagram/diagram_attributes.h"
@@ -43,7 +44,7 @@ protected:
         ModelDiagramTest::SetUp();
         velmora::editors::register_entity_editors();
         foreign("Order", "Customer");
-        host.resize(900, 600);
+        host.resize(1600, 600);  // wide enough for the whole toolbar
         host.embed(&form);
         host.show();
         QApplication::setActiveWindow(&host);
@@ -273,6 +274,29 @@ TEST_F(DiagramCommandsTest, FormatCommandsWriteTheEntitiesFlags) {
     EXPECT_EQ(node("Customer")->style.font.size(), 14);
     EXPECT_EQ(get(customer, dot_SysObject, "Diagram_Font_Name").toString(), real_face) << "was " << face.toStdString();
     EXPECT_EQ(node("Customer")->style.font.name, real_face);
+
+    // Editing keys typed into a box stay there: Delete and Ctrl+A do not reach the drawing.
+    form.cbbFontSize->setFocus();
+    form.cbbFontSize->lineEdit()->setCursorPosition(0);
+    keys(QStringLiteral("Del Ctrl+A"));
+    EXPECT_EQ(form.cbbFontSize->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(nodes().size(), 2u);
+    EXPECT_EQ(form.SimpleGraph->graph()->selection().size(), 1u);
+}
+
+TEST(DiagramToolbarTest, FontBoxesStartAsTheDesignerOffersThem) {
+    TModelDiagramForm fresh;
+    QStringList sizes;
+    for (int i = 0; i < fresh.cbbFontSize->count(); ++i) sizes << fresh.cbbFontSize->itemText(i);
+    EXPECT_EQ(sizes.join(QLatin1Char(' ')), QStringLiteral("8 10 12 14 18 24 36 48"));
+    EXPECT_EQ(fresh.cbbFontSize->currentText(), QStringLiteral("8"));
+    EXPECT_GT(fresh.cbbFontName->count(), 0);
+    EXPECT_EQ(fresh.cbbFontName->currentIndex(), 0);
+    // Insert Ellipse has a second button at the right end, beside FileExit.
+    const QList<QAction*> bar = fresh.ToolBar->actions();
+    ASSERT_GE(bar.size(), 2);
+    EXPECT_EQ(bar.back()->objectName(), QStringLiteral("FileExit"));
+    EXPECT_NE(fresh.ToolBar->findChild<QToolButton*>(QStringLiteral("ObjectsEllipseButton")), nullptr);
 }
 
 TEST_F(DiagramCommandsTest, OrderLockAndTheEditorsOfTheSelection) {
@@ -325,6 +349,11 @@ TEST_F(DiagramCommandsTest, OrderLockAndTheEditorsOfTheSelection) {
     EXPECT_EQ(names(form.ObjectsPopup),
               QStringLiteral("EditCut EditCopy EditPaste EditDelete - EditBringToFront EditSendToBack - EditProperties"));
     EXPECT_TRUE(names(form.DesignerPopup).startsWith(QStringLiteral("ObjectsRectangle ObjectsRoundRect ObjectsEllipse - ObjectsLink")));
+
+    // FileExit hides the designer; what it covered shows again.
+    relations->hide();
+    act("FileExit")->trigger();
+    EXPECT_FALSE(form.isVisible());
 }
 
 // The bounding box of what is not white on the first page, at 72 dots per inch.
