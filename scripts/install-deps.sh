@@ -8,6 +8,7 @@ packages=(
   libpugixml-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   libuemf-dev emf2svg libgraphviz-dev graphviz poppler-utils
+  libqscintilla2-qt6-dev libhunspell-dev hunspell-en-us
   python3 python3-jinja2
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc odbc-mariadb sqlite3
   postgresql mariadb-server mariadb-client-core
