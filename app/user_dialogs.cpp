@@ -1,5 +1,7 @@
 #include "app/user_dialogs.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -25,8 +27,9 @@ public:
     void show_information(QWidget* parent, const QString& text, const QString& caption) override {
         QMessageBox::information(parent, caption, text);
     }
-    QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) override {
-        QFileDialog dialog(parent, QString(), QString(), filter);
+    QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name,
+                             const QString& caption) override {
+        QFileDialog dialog(parent, caption, QString(), filter);
         // Qt's own dialog speaks the program's language; a desktop's speaks the desktop's.
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -58,6 +61,14 @@ public:
         bool ok = false;
         QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, initial, &ok);
         if (ok) answer = text;
+        return ok;
+    }
+    bool choose_item(QWidget* parent, const QString& caption, const QString& prompt, const QStringList& items,
+                     const QString& current, QString& answer) override {
+        bool ok = false;
+        const QString item = QInputDialog::getItem(parent, caption, prompt, items,
+                                                   std::max<qsizetype>(0, items.indexOf(current)), false, &ok);
+        if (ok) answer = item;
         return ok;
     }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,7 +21,8 @@ public:
     // The file dialogs: the chosen path, or empty on cancel. filter is Qt's ("Model文件 (*.vmd)");
     // saving never asks about replacing a file itself, the caller does. With several filters,
     // a name typed without an extension takes the chosen filter's.
-    virtual QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name) = 0;
+    virtual QString choose_open_file(QWidget* parent, const QString& filter, const QString& initial_name,
+                                     const QString& caption = QString()) = 0;
     virtual QString choose_save_file(QWidget* parent, const QString& filter, const QString& default_suffix,
                                      const QString& initial_name, const QString& caption = QString()) = 0;
     virtual void show_about(QWidget* parent, const QString& application, const QString& other) = 0;
@@ -30,6 +32,9 @@ public:
     // A line of text: true with the answer when confirmed, false when cancelled.
     virtual bool ask_text(QWidget* parent, const QString& caption, const QString& prompt, const QString& initial,
                           QString& answer) = 0;
+    // One of items: true with the choice when confirmed, false when cancelled.
+    virtual bool choose_item(QWidget* parent, const QString& caption, const QString& prompt, const QStringList& items,
+                             const QString& current, QString& answer) = 0;
 };
 
 UserDialogs& user_dialogs();

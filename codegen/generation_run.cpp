@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <set>
 
-#include "codegen/object_name.h"
+#include "app/object_name.h"
 #include "codegen/output_file.h"
 #include "codegen/output_path.h"
 #include "components/mapengine/mapengine.h"
@@ -93,14 +93,14 @@ public:
             write(output_path(path), path, expand());
             return;
         }
-        const TemplateMarkers markers = markers_of(rule.get());
+        const velmora::app::TemplateMarkers markers = velmora::app::template_markers(rule.get());
         ComPtr<ISysObjectList> objects;
         check(model->get_SysObjectList(objects.out()));
         tabulon::for_each_item<ISysObject>(objects.get(), [&](ISysObject* object) {
             Bstr object_name;
             check(object->get_ObjectName(object_name.out()));
             const std::u16string name_text(object_name.view());
-            Bstr per_object(substitute_object_name(template_text, name_text, markers));
+            Bstr per_object(velmora::app::substitute_object_name(template_text, name_text, markers));
             check(engine_->SetTemplateText(per_object.get()));
             const std::u16string generated = expand();
             const auto relative = path_with_name(path, name_text, [this](std::u16string_view filters, std::u16string_view n) {
@@ -118,24 +118,6 @@ private:
         } catch (const velmora::files::FileError& e) {
             throw velmora::com::ComError(E_FAIL, e.what());
         }
-    }
-
-    static TemplateMarkers markers_of(ISysMapRule* rule) {
-        TemplateMarkers m;
-        auto take = [rule](std::u16string& into, HRESULT (STDMETHODCALLTYPE ISysMapRule::*get)(BSTR*), bool keep_default) {
-            Bstr v;
-            check((rule->*get)(v.out()));
-            if (!v.view().empty() || !keep_default) into = std::u16string(v.view());
-        };
-        take(m.expression_start, &ISysMapRule::get_StartTag, true);
-        take(m.expression_end, &ISysMapRule::get_EndTag, true);
-        take(m.statement_start, &ISysMapRule::get_TemplateStartTag, true);
-        take(m.statement_end, &ISysMapRule::get_TemplateEndTag, true);
-        take(m.model_start, &ISysMapRule::get_ModelStart, false);
-        take(m.model_end, &ISysMapRule::get_ModelEnd, false);
-        take(m.element_start, &ISysMapRule::get_ElementStart, false);
-        take(m.element_end, &ISysMapRule::get_ElementEnd, false);
-        return m;
     }
 
     // One run of engine: its whole result, or its error (with line and column) after what.

@@ -1,6 +1,6 @@
 #include "codegen/output_path.h"
 
-#include "codegen/object_name.h"
+#include "app/object_name.h"
 
 #include "platform/com/ansi_text.h"
 #include "platform/com/error.h"
@@ -47,7 +47,7 @@ std::u16string filtered_name_template(std::u16string_view filters, std::u16strin
     const auto checked = checked_filters(filters);
     if (!checked) bad_filters(filters);
     // The name goes in as a quoted text, so that no name can read as template syntax.
-    return u"{{ \"" + quoted_escaped(name) + u"\" | " + *checked + u" }}";
+    return u"{{ \"" + velmora::app::quoted_escaped(name) + u"\" | " + *checked + u" }}";
 }
 
 std::optional<std::u16string> path_with_name(std::u16string_view path, std::u16string_view name, const NameFilter& filter) {

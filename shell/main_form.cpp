@@ -25,6 +25,7 @@
 #include "platform/com/error.h"
 #include "diagram/model_diagram_form.h"
 #include "editors/entity_editors_registry.h"
+#include "template/form/tte_form.h"
 #include "codegen/dlg_model_map.h"
 #include "reverse/reverse_engineer_dialog.h"
 
@@ -81,6 +82,13 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
         velmora::com::check(model->QueryInterface(velmora::com::iid_of<ISysModel>, typed.out_void()));
         window.diagram_->OpenModel(typed.get(), *window.application());
         window.browser_->pnlClient->embed(window.diagram_);
+    });
+    // The template editor too: made once, shown on the focused template.
+    template_editor_ = new velmora::template_editor::TTEForm();
+    browser_->pnlClient->adopt(template_editor_);
+    set_entity_command(actEditTemplate, [](TMainForm& window, const Entity& sys_template) {
+        window.template_editor_->EditTemplate(sys_template, window.application());
+        window.browser_->pnlClient->embed(window.template_editor_);
     });
     set_entity_command(actModelMap, [](TMainForm& window, const Entity& group) {
         velmora::codegen::TDlgModelMap::Execute(*window.application(), group, &window);

@@ -17,6 +17,9 @@ class QToolBar;
 namespace velmora::diagram {
 class TModelDiagramForm;
 }
+namespace velmora::template_editor {
+class TTEForm;
+}
 
 namespace velmora::shell {
 
@@ -44,6 +47,7 @@ public:
     TModelForm* model_form() const { return browser_; }
     // The model diagram, made once and shown in the browser's client panel by "模型设计".
     velmora::diagram::TModelDiagramForm* diagram_form() const { return diagram_; }
+    velmora::template_editor::TTEForm* template_form() const { return template_editor_; }
     void update_actions();
 
     QMenu* mnuRecentFiles = nullptr;
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<TModelApplication> application_;
     TModelForm* browser_ = nullptr;
     velmora::diagram::TModelDiagramForm* diagram_ = nullptr;
+    velmora::template_editor::TTEForm* template_editor_ = nullptr;
     velmora::widgets::ActionUpdates* updates_ = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "codegen/object_name.h"
+#include "app/object_name.h"
 #include "codegen/output_file.h"
 
 namespace velmora::testing {
@@ -22,7 +22,7 @@ TEST(OutputFileTest, EveryLineEndsWithCrLf) {
 }
 
 TEST(ObjectNameTest, TheNameIsEscapedForWhereItStands) {
-    const velmora::codegen::TemplateMarkers markers;
+    const velmora::app::TemplateMarkers markers;
     const std::tuple<std::u16string, std::u16string, std::u16string> cases[] = {
         {u"{{ object(\"[*]\") }}", u"Or\"der\\x", u"{{ object(\"Or\\\"der\\\\x\") }}"},
         {u"{% set o = object('[*]') %}", u"it's", u"{% set o = object('it\\'s') %}"},
@@ -34,7 +34,7 @@ TEST(ObjectNameTest, TheNameIsEscapedForWhereItStands) {
         {u"{% raw %}[*] {{ x }}{% endraw %}[*]", u"{{q", u"{% raw %}{{q {{ x }}{% endraw %}{{ \"{{\" }}q"},
     };
     for (const auto& [text, name, expected] : cases)
-        EXPECT_EQ(velmora::codegen::substitute_object_name(text, name, markers), expected);
+        EXPECT_EQ(velmora::app::substitute_object_name(text, name, markers), expected);
 }
 
 }  // namespace

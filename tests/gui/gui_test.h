@@ -54,8 +54,9 @@ public:
     }
     QString next_connection;
     QStringList connection_seeds, informations, details;
-    QString choose_open_file(QWidget*, const QString& filter, const QString&) override {
+    QString choose_open_file(QWidget*, const QString& filter, const QString&, const QString& caption) override {
         filters.append(filter);
+        open_captions.append(caption);
         return take(open_files);
     }
     QString choose_save_file(QWidget*, const QString& filter, const QString& suffix, const QString& initial,
@@ -71,6 +72,19 @@ public:
     std::deque<QString> open_files, save_files;
     QStringList filters, abouts;
     QStringList save_questions;  // "caption|default suffix|initial name"
+    QStringList open_captions;
+    // Answers to item choices in turn (none left, or an empty one, cancels); the questions as
+    // "caption|prompt|current".
+    std::deque<QString> item_answers;
+    QStringList item_questions;
+    bool choose_item(QWidget*, const QString& caption, const QString& prompt, const QStringList& items,
+                     const QString& current, QString& answer) override {
+        item_questions.append(caption + QLatin1Char('|') + prompt + QLatin1Char('|') + current);
+        const QString chosen = take(item_answers);
+        if (chosen.isEmpty() || !items.contains(chosen)) return false;
+        answer = chosen;
+        return true;
+    }
 
     static QString take(std::deque<QString>& names) {
         if (names.empty()) return {};

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::codegen {
+#include "store/tabulon.h"
+
+namespace velmora::app {
 
 // A map rule's markers as the engine reads them: empty tag markers take the defaults,
 // empty region markers mean no such region.
@@ -21,7 +23,10 @@ struct TemplateMarkers {
 // name as the content of a quoted text in a tag: quotes and backslashes escaped.
 std::u16string quoted_escaped(std::u16string_view name);
 
+// The markers of a map rule.
+TemplateMarkers template_markers(ISysMapRule* rule);
+
 // The template with each "[*]" replaced by name, escaped for where it stands.
 std::u16string substitute_object_name(std::u16string_view text, std::u16string_view name, const TemplateMarkers& markers);
 
-}  // namespace velmora::codegen
+}  // namespace velmora::app

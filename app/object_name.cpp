@@ -1,8 +1,11 @@
-#include "codegen/object_name.h"
+#include "app/object_name.h"
+
+#include "platform/com/bstr.h"
+#include "platform/com/error.h"
 
 #include <vector>
 
-namespace velmora::codegen {
+namespace velmora::app {
 
 namespace {
 
@@ -173,4 +176,22 @@ std::u16string substitute_object_name(std::u16string_view text, std::u16string_v
     return out;
 }
 
-}  // namespace velmora::codegen
+TemplateMarkers template_markers(ISysMapRule* rule) {
+    TemplateMarkers m;
+    auto take = [rule](std::u16string& into, HRESULT (STDMETHODCALLTYPE ISysMapRule::*get)(BSTR*), bool keep_default) {
+        velmora::com::Bstr v;
+        velmora::com::check((rule->*get)(v.out()));
+        if (!v.view().empty() || !keep_default) into = std::u16string(v.view());
+    };
+    take(m.expression_start, &ISysMapRule::get_StartTag, true);
+    take(m.expression_end, &ISysMapRule::get_EndTag, true);
+    take(m.statement_start, &ISysMapRule::get_TemplateStartTag, true);
+    take(m.statement_end, &ISysMapRule::get_TemplateEndTag, true);
+    take(m.model_start, &ISysMapRule::get_ModelStart, false);
+    take(m.model_end, &ISysMapRule::get_ModelEnd, false);
+    take(m.element_start, &ISysMapRule::get_ElementStart, false);
+    take(m.element_end, &ISysMapRule::get_ElementEnd, false);
+    return m;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,135 @@
+#include "template/form/option_commands.h"
+
+#include <set>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QSpinBox>
+
+#include <Qsci/qscilexer.h>
+#include <Qsci/qsciscintilla.h>
+
+#include "app/kinds/top_lists.h"
+#include "app/model_application.h"
+#include "app/user_dialogs.h"
+#include "template/form/tte_form.h"
+#include "template/lexer/completion.h"
+#include "template/lexer/highlighters.h"
+#include "template/spell/spell_checker.h"
+#include "template/spell/spell_options_dialog.h"
+
+namespace velmora::template_editor {
+
+using velmora::app::kind_access;
+
+void use_highlighter(QsciScintilla& editor, const QString& name) {
+    QsciLexer* old = editor.lexer();
+    QsciLexer* lexer = create_highlighter(name, &editor);
+    if (lexer) {
+        // The editor's face and size for every style, so a highlighter changes colours and
+        // weights, not the font the user chose.
+        lexer->setDefaultFont(editor.font());
+        for (int style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+            if (lexer->description(style).isEmpty()) continue;
+            QFont font = lexer->font(style);
+            font.setFamily(editor.font().family());
+            font.setPixelSize(editor.font().pixelSize() > 0 ? editor.font().pixelSize() : 13);
+            lexer->setFont(font, style);
+        }
+    }
+    editor.setLexer(lexer);
+    if (!lexer) {
+        editor.setFont(editor.font());
+        editor.setColor(Qt::black);
+        editor.setPaper(Qt::white);
+    }
+    if (old && old != lexer) old->deleteLater();
+    editor.setCaretLineBackgroundColor(Qt::yellow);
+}
+
+void toggle_spell_check(TTEForm& form) {
+    form.Spelling().set_enabled(form.action(QStringLiteral("aSynSpellCheck"))->isChecked());
+}
+
+void spell_options(TTEForm& form) {
+    SpellOptionsDialog dialog(form.Spelling(), &form);
+    dialog.exec();
+    form.action(QStringLiteral("aSynSpellCheck"))->setChecked(form.Spelling().enabled());
+}
+
+void choose_highlighter(TTEForm& form) {
+    QString chosen;
+    if (!velmora::app::user_dialogs().choose_item(&form, QObject::tr("切换高亮语法"), QObject::tr("高亮语法:"), highlighter_names(),
+                                                  remembered_highlighter(), chosen))
+        return;
+    use_highlighter(*form.SynEditor1, chosen);
+    remember_highlighter(chosen);
+}
+
+void editor_options(TTEForm& form) {
+    QsciScintilla& editor = *form.SynEditor1;
+    QDialog dialog(&form);
+    dialog.setObjectName(QStringLiteral("EditorOptionsDialog"));
+    dialog.setWindowTitle(QObject::tr("编辑器选项"));
+    auto* face = new QFontComboBox(&dialog);
+    face->setFontFilters(QFontComboBox::MonospacedFonts);
+    face->setCurrentFont(editor.font());
+    auto* size = new QSpinBox(&dialog);
+    size->setRange(6, 72);
+    size->setValue(editor.font().pixelSize() > 0 ? editor.font().pixelSize() : 13);
+    auto* tab = new QSpinBox(&dialog);
+    tab->setRange(1, 16);
+    tab->setValue(editor.tabWidth());
+    auto* blanks = new QCheckBox(QObject::tr("显示空白"), &dialog);
+    blanks->setChecked(editor.whitespaceVisibility() != QsciScintilla::WsInvisible);
+    auto* numbers = new QCheckBox(QObject::tr("显示行号"), &dialog);
+    numbers->setChecked(editor.marginLineNumbers(0));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QFormLayout(&dialog);
+    layout->addRow(QObject::tr("字体:"), face);
+    layout->addRow(QObject::tr("字号(像素):"), size);
+    layout->addRow(QObject::tr("制表符宽度:"), tab);
+    layout->addRow(blanks);
+    layout->addRow(numbers);
+    layout->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QFont font = face->currentFont();
+    font.setPixelSize(size->value());
+    editor.setFont(font);
+    editor.setMarginsFont(font);
+    if (QsciLexer* lexer = editor.lexer()) lexer->setFont(font, -1);
+    editor.setTabWidth(tab->value());
+    editor.setWhitespaceVisibility(blanks->isChecked() ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+    editor.setMarginLineNumbers(0, numbers->isChecked());
+    editor.setMarginWidth(0, numbers->isChecked() ? QStringLiteral("000000") : QString());
+}
+
+void complete_word(TTEForm& form) {
+    // The property names of the models beside the language's own words.
+    std::set<QString> names;
+    if (const auto* application = form.Application(); application && application->DataManager) {
+        const auto& models = kind_access(dot_SysModel);
+        const auto& objects = kind_access(dot_SysObject);
+        const auto& properties = kind_access(dot_SysProperty);
+        const auto& name = properties.property(QStringLiteral("PropertyName"));
+        const auto model_list = velmora::app::top_level_list(application->DataManager.get(), dot_SysModel);
+        for (LONG m = 0, models_n = models.count(model_list.get()); m < models_n; ++m) {
+            const auto object_list = models.child_list(models.item(model_list.get(), m).get(), dot_SysObject);
+            for (LONG o = 0, objects_n = objects.count(object_list.get()); o < objects_n; ++o) {
+                const auto property_list = objects.child_list(objects.item(object_list.get(), o).get(), dot_SysProperty);
+                for (LONG p = 0, n = properties.count(property_list.get()); p < n; ++p)
+                    names.insert(name.read(properties.item(property_list.get(), p).get()).toString());
+            }
+        }
+    }
+    show_completion(*form.SynEditor1, completion_words(QStringList(names.begin(), names.end())));
+}
+
+void toggle_preview(TTEForm& form) { form.SetPreviewShown(form.action(QStringLiteral("aSynPreview"))->isChecked()); }
+
+}  // namespace velmora::template_editor
