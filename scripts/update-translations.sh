@@ -24,7 +24,7 @@ for text in texts:
 PY
 "$lupdate" -silent -locations none -no-obsolete -source-language zh_CN -target-language en \
   "$root/app" "$root/shell" "$root/editors" "$root/codegen" "$root/reverse" "$root/platform/widgets" \
-  "$root/platform/graph" "$work/kind_texts.cpp" -ts "$out" 2>"$work/warnings"
+  "$root/platform/graph" "$root/template" "$root/diagram" "$work/kind_texts.cpp" -ts "$out" 2>"$work/warnings"
 # The parser does not follow "namespace a::b" blocks and says so for every class; the
 # translator looks texts up by the unqualified class name (app/translations.cpp).
 grep -v 'Qualifying with unknown namespace/class' "$work/warnings" >&2 || true

@@ -275,10 +275,204 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>%1 已存在。
+要替换它吗?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>确认另存为</source>
+        <translation>Confirm Save As</translation>
+    </message>
+    <message>
+        <source>插入文档到%1</source>
+        <translation>Insert a document into %1</translation>
+    </message>
+    <message>
+        <source>没有安装打印机。</source>
+        <translation>No printer is installed.</translation>
+    </message>
+    <message>
+        <source>切换高亮语法</source>
+        <translation>Choose Highlighter</translation>
+    </message>
+    <message>
+        <source>高亮语法:</source>
+        <translation>Highlighter:</translation>
+    </message>
+    <message>
+        <source>编辑器选项</source>
+        <translation>Editor Options</translation>
+    </message>
+    <message>
+        <source>显示空白</source>
+        <translation>Show blanks</translation>
+    </message>
+    <message>
+        <source>显示行号</source>
+        <translation>Show line numbers</translation>
+    </message>
+    <message>
+        <source>字体:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source>字号(像素):</source>
+        <translation>Size (pixels):</translation>
+    </message>
+    <message>
+        <source>制表符宽度:</source>
+        <translation>Tab width:</translation>
+    </message>
+    <message>
+        <source>跳转</source>
+        <translation>Go to Line</translation>
+    </message>
+    <message>
+        <source>行号 (1 - %1):</source>
+        <translation>Line number (1 - %1):</translation>
+    </message>
+    <message>
+        <source>模板文件 (*.txt *.tpl *.vtl);;所有文件 (*)</source>
+        <translation>Template files (*.txt *.tpl *.vtl);;All files (*)</translation>
+    </message>
+    <message>
+        <source>不能打开文件 %1: %2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>不能写入文件 %1: %2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>新建文档</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>打印失败: %1</source>
+        <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>RTF 文档 (*.rtf)</source>
+        <translation>RTF documents (*.rtf)</translation>
+    </message>
+    <message>
+        <source>HTML 文档 (*.html *.htm)</source>
+        <translation>HTML documents (*.html *.htm)</translation>
+    </message>
+    <message>
+        <source>TeX 文档 (*.tex)</source>
+        <translation>TeX documents (*.tex)</translation>
+    </message>
+</context>
+<context>
     <name>RecentFiles</name>
     <message>
         <source>无法写入 %1: %2</source>
         <translation>Cannot write %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SearchDialog</name>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>全字匹配</source>
+        <translation>Whole words only</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>向上查找</source>
+        <translation>Search backwards</translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>全部替换</source>
+        <translation>Replace All</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>查找内容:</source>
+        <translation>Find what:</translation>
+    </message>
+    <message>
+        <source>替换为:</source>
+        <translation>Replace with:</translation>
+    </message>
+</context>
+<context>
+    <name>SpellOptionsDialog</name>
+    <message>
+        <source>检查拼写</source>
+        <translation>Check spelling</translation>
+    </message>
+    <message>
+        <source>忽略含有数字的单词</source>
+        <translation>Ignore words with digits</translation>
+    </message>
+    <message>
+        <source>忽略全部大写的单词</source>
+        <translation>Ignore words in capitals</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>拼写检查选项</source>
+        <translation>Spelling Options</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>替换为</source>
+        <translation>With</translation>
+    </message>
+    <message>
+        <source>语言:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>自动更正</source>
+        <translation>Auto-correct</translation>
+    </message>
+</context>
+<context>
+    <name>SpellSuggestions</name>
+    <message>
+        <source>(无拼写建议)</source>
+        <translation>(no suggestions)</translation>
+    </message>
+    <message>
+        <source>添加到词典</source>
+        <translation>Add to dictionary</translation>
     </message>
 </context>
 <context>
@@ -616,6 +810,352 @@ Open it anyway?</translation>
     <message>
         <source>资源</source>
         <translation>Resources</translation>
+    </message>
+</context>
+<context>
+    <name>TTEForm</name>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>搜索(&amp;S)</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>选项(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>新建(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>打开(&amp;O)...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>另存为(&amp;A)...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>保存选择区域...</source>
+        <translation>Save Selection...</translation>
+    </message>
+    <message>
+        <source>关闭文档...</source>
+        <translation>Close Document...</translation>
+    </message>
+    <message>
+        <source>导出到RTF...</source>
+        <translation>Export to RTF...</translation>
+    </message>
+    <message>
+        <source>导出到HTML...</source>
+        <translation>Export to HTML...</translation>
+    </message>
+    <message>
+        <source>导出到TEX...</source>
+        <translation>Export to TeX...</translation>
+    </message>
+    <message>
+        <source>插入文档到光标处...</source>
+        <translation>Insert Document at Caret...</translation>
+    </message>
+    <message>
+        <source>打印(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>快速打印</source>
+        <translation>Quick Print</translation>
+    </message>
+    <message>
+        <source>页面设置</source>
+        <translation>Page Setup</translation>
+    </message>
+    <message>
+        <source>打印预览</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>撒消(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>重做(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>剪切(&amp;X)</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>剪切并附加</source>
+        <translation>Cut and Append</translation>
+    </message>
+    <message>
+        <source>复制(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>复制并附加</source>
+        <translation>Copy and Append</translation>
+    </message>
+    <message>
+        <source>粘贴(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>删除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)/删除行</source>
+        <translation>&amp;Edit/Delete Line</translation>
+    </message>
+    <message>
+        <source>删除光标处行</source>
+        <translation>Delete Line at Caret</translation>
+    </message>
+    <message>
+        <source>删除至行尾</source>
+        <translation>Delete to End of Line</translation>
+    </message>
+    <message>
+        <source>删除至行首</source>
+        <translation>Delete to Start of Line</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)/删除词</source>
+        <translation>&amp;Edit/Delete Word</translation>
+    </message>
+    <message>
+        <source>删除光标处词</source>
+        <translation>Delete Word at Caret</translation>
+    </message>
+    <message>
+        <source>删除至词尾</source>
+        <translation>Delete to End of Word</translation>
+    </message>
+    <message>
+        <source>删除至词首</source>
+        <translation>Delete to Start of Word</translation>
+    </message>
+    <message>
+        <source>清除全部</source>
+        <translation>Clear All</translation>
+    </message>
+    <message>
+        <source>全部选择(&amp;A)</source>
+        <translation>Select &amp;All</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)/选择行</source>
+        <translation>&amp;Edit/Select Line</translation>
+    </message>
+    <message>
+        <source>选择当前行</source>
+        <translation>Select Current Line</translation>
+    </message>
+    <message>
+        <source>选择下一行</source>
+        <translation>Select Next Line</translation>
+    </message>
+    <message>
+        <source>选择上一行</source>
+        <translation>Select Previous Line</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)/选择词</source>
+        <translation>&amp;Edit/Select Word</translation>
+    </message>
+    <message>
+        <source>选择当前词</source>
+        <translation>Select Current Word</translation>
+    </message>
+    <message>
+        <source>选择下一词</source>
+        <translation>Select Next Word</translation>
+    </message>
+    <message>
+        <source>选择上一词</source>
+        <translation>Select Previous Word</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)/选择模式</source>
+        <translation>&amp;Edit/Selection Mode</translation>
+    </message>
+    <message>
+        <source>正常选择模式</source>
+        <translation>Normal Selection</translation>
+    </message>
+    <message>
+        <source>列选择模式</source>
+        <translation>Column Selection</translation>
+    </message>
+    <message>
+        <source>行选择模式</source>
+        <translation>Line Selection</translation>
+    </message>
+    <message>
+        <source>只读</source>
+        <translation>Read Only</translation>
+    </message>
+    <message>
+        <source>查找(&amp;F)...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation>Find Next</translation>
+    </message>
+    <message>
+        <source>查找上一个</source>
+        <translation>Find Previous</translation>
+    </message>
+    <message>
+        <source>查找下一个单词</source>
+        <translation>Find Next Word</translation>
+    </message>
+    <message>
+        <source>查找上一个单词</source>
+        <translation>Find Previous Word</translation>
+    </message>
+    <message>
+        <source>替换(&amp;R)...</source>
+        <translation>&amp;Replace...</translation>
+    </message>
+    <message>
+        <source>替换下一个</source>
+        <translation>Replace Next</translation>
+    </message>
+    <message>
+        <source>替换上一个</source>
+        <translation>Replace Previous</translation>
+    </message>
+    <message>
+        <source>清除所有书签</source>
+        <translation>Clear All Bookmarks</translation>
+    </message>
+    <message>
+        <source>跳转(&amp;G)...</source>
+        <translation>&amp;Go to Line...</translation>
+    </message>
+    <message>
+        <source>跳转到上次修改处</source>
+        <translation>Go to Last Change</translation>
+    </message>
+    <message>
+        <source>匹配跳转</source>
+        <translation>Go to Matching Bracket</translation>
+    </message>
+    <message>
+        <source>拼写检查</source>
+        <translation>Spell Check</translation>
+    </message>
+    <message>
+        <source>拼写检查选项...</source>
+        <translation>Spelling Options...</translation>
+    </message>
+    <message>
+        <source>切换高亮语法(&amp;H)...</source>
+        <translation>Choose &amp;Highlighter...</translation>
+    </message>
+    <message>
+        <source>编辑器选项(&amp;E)...</source>
+        <translation>&amp;Editor Options...</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Complete Word</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>代码折叠</source>
+        <translation>Code Folding</translation>
+    </message>
+    <message>
+        <source>新建</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>剪切</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>打印</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>导出到RTF</source>
+        <translation>Export to RTF</translation>
+    </message>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>全部选择</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>关闭文档</source>
+        <translation>Close Document</translation>
+    </message>
+    <message>
+        <source>书签%1</source>
+        <translation>Bookmark %1</translation>
+    </message>
+    <message>
+        <source>切换书签</source>
+        <translation>Toggle Bookmark</translation>
+    </message>
+    <message>
+        <source>书签跳转</source>
+        <translation>Go to Bookmark</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatePreview</name>
+    <message>
+        <source>没有策略使用这个模板: 在策略中选用它才能预览。</source>
+        <translation>No strategy uses this template: choose it in a strategy to preview it.</translation>
+    </message>
+    <message>
+        <source>策略没有映射规则或模型，不能预览。</source>
+        <translation>The strategy has no map rule or model: nothing to preview.</translation>
     </message>
 </context>
 </TS>

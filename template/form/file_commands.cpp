@@ -21,24 +21,24 @@ namespace velmora::template_editor {
 
 namespace {
 
-const char kTextFilter[] = "模板文件 (*.txt *.tpl *.vtl);;所有文件 (*)";
+const char kTextFilter[] = QT_TRANSLATE_NOOP("QObject", "模板文件 (*.txt *.tpl *.vtl);;所有文件 (*)");
 
 QString read_text_file(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(QStringLiteral("不能打开文件 %1: %2").arg(path, file.errorString()).toStdString());
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(QObject::tr("不能打开文件 %1: %2").arg(path, file.errorString()).toStdString());
     return QString::fromUtf8(file.readAll());
 }
 
 void write_text_file(const QString& path, const QString& text) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw std::runtime_error(QStringLiteral("不能写入文件 %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QObject::tr("不能写入文件 %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 // The document's name: its file's, else the template's.
 QString document_name(const TTEForm& form) {
     if (!form.FileName.isEmpty()) return QFileInfo(form.FileName).fileName();
-    if (!form.BoundTemplate()) return QStringLiteral("新建文档");
+    if (!form.BoundTemplate()) return QObject::tr("新建文档");
     return velmora::app::kind_access(dot_SysTemplate).property(QStringLiteral("Name")).read(form.BoundTemplate().get()).toString();
 }
 
@@ -61,7 +61,7 @@ QsciPrinter& printer_of(TTEForm& form) {
 
 void print_on(TTEForm& form, QsciPrinter& printer) {
     if (printer.printRange(form.SynEditor1) < 0)
-        throw std::runtime_error(QStringLiteral("打印失败: %1").arg(printer.printerName()).toStdString());
+        throw std::runtime_error(QObject::tr("打印失败: %1").arg(printer.printerName()).toStdString());
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void new_document(TTEForm& form) {
 }
 
 void open_document(TTEForm& form) {
-    const QString path = velmora::app::user_dialogs().choose_open_file(&form, QString::fromUtf8(kTextFilter), QString());
+    const QString path = velmora::app::user_dialogs().choose_open_file(&form, QObject::tr(kTextFilter), QString());
     if (path.isEmpty()) return;
     form.ReplaceText(read_text_file(path));
     form.FileName = path;
@@ -85,7 +85,7 @@ void save_document(TTEForm& form) {
 }
 
 void save_document_as(TTEForm& form) {
-    const QString path = choose_target(form, QString::fromUtf8(kTextFilter), QStringLiteral("txt"), document_name(form));
+    const QString path = choose_target(form, QObject::tr(kTextFilter), QStringLiteral("txt"), document_name(form));
     if (path.isEmpty()) return;
     form.FileName = path;
     save_document(form);
@@ -93,7 +93,7 @@ void save_document_as(TTEForm& form) {
 
 void save_selection(TTEForm& form) {
     if (!form.SynEditor1->hasSelectedText()) return;
-    const QString path = choose_target(form, QString::fromUtf8(kTextFilter), QStringLiteral("txt"), QString());
+    const QString path = choose_target(form, QObject::tr(kTextFilter), QStringLiteral("txt"), QString());
     if (path.isEmpty()) return;
     write_text_file(path, with_lf_breaks(form.SynEditor1->selectedText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
 }
@@ -105,9 +105,11 @@ void export_document(TTEForm& form, ExportFormat format) {
         const char* filter;
         const char* suffix;
     };
-    const Kind kinds[] = {{"RTF 文档 (*.rtf)", "rtf"}, {"HTML 文档 (*.html *.htm)", "html"}, {"TeX 文档 (*.tex)", "tex"}};
+    const Kind kinds[] = {{QT_TRANSLATE_NOOP("QObject", "RTF 文档 (*.rtf)"), "rtf"},
+                          {QT_TRANSLATE_NOOP("QObject", "HTML 文档 (*.html *.htm)"), "html"},
+                          {QT_TRANSLATE_NOOP("QObject", "TeX 文档 (*.tex)"), "tex"}};
     const Kind& kind = kinds[static_cast<int>(format)];
-    const QString path = choose_target(form, QString::fromUtf8(kind.filter), QLatin1String(kind.suffix),
+    const QString path = choose_target(form, QObject::tr(kind.filter), QLatin1String(kind.suffix),
                                        QFileInfo(document_name(form)).completeBaseName() + QLatin1Char('.') + QLatin1String(kind.suffix));
     if (path.isEmpty()) return;
     // The selection when there is one, else the whole text, coloured as the highlighter shows it.
@@ -118,7 +120,7 @@ void export_document(TTEForm& form, ExportFormat format) {
 
 void insert_file(TTEForm& form) {
     const QString path = velmora::app::user_dialogs().choose_open_file(
-        &form, QString::fromUtf8(kTextFilter), QString(), QObject::tr("插入文档到%1").arg(document_name(form)));
+        &form, QObject::tr(kTextFilter), QString(), QObject::tr("插入文档到%1").arg(document_name(form)));
     if (path.isEmpty()) return;
     form.SynEditor1->removeSelectedText();
     form.SynEditor1->insert(with_lf_breaks(read_text_file(path)));

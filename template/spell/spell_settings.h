@@ -11,8 +11,8 @@ namespace velmora::template_editor {
 
 struct SpellSettings {
     QString language;  // empty until one is chosen
-    // Checking is on until the user turns it off.
-    bool enabled = true;
+    // Off until the user asks for it: most of a template is syntax and names, not English.
+    bool enabled = false;
     // Template text is full of names such as "utf8", "col2" and "SQL" or "DDL": words with
     // digits and words in capitals are left alone unless the user asks otherwise.
     bool ignore_digits = true;

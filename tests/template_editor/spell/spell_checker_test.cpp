@@ -94,7 +94,8 @@ TEST_F(SpellTest, SpeaksToADictionaryInItsOwnEncoding) {
 TEST_F(SpellTest, SettingsSurviveAReload) {
     {
         SpellChecker fresh;
-        EXPECT_TRUE(fresh.enabled() && fresh.ignore_digits() && fresh.ignore_upper_case());
+        EXPECT_FALSE(fresh.enabled()) << "checking starts off";
+        EXPECT_TRUE(fresh.ignore_digits() && fresh.ignore_upper_case());
         EXPECT_EQ(fresh.replacements(), template_editor::default_replacements());
     }
     const SpellSettings chosen{QStringLiteral("en_US"), false, false, true, {QStringLiteral("Velmora")}};

@@ -26,9 +26,11 @@ protected:
             << "the US English dictionary (hunspell-en-us) is not installed";
     }
 
+    // Checking en_US, turned on (it starts off).
     std::unique_ptr<template_editor::SpellChecker> english_checker() {
         auto checker = std::make_unique<template_editor::SpellChecker>();
         checker->set_language(QStringLiteral("en_US"));
+        checker->set_enabled(true);
         return checker;
     }
 
