@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/com_text.h"
+#include "app/command_guard.h"
 #include "app/kinds/top_lists.h"
 #include "app/model_application.h"
 #include "app/object_name.h"
@@ -70,12 +71,13 @@ TemplatePreview::TemplatePreview(QsciScintilla& editor, QWidget* parent) : QWidg
 
     pause_.setSingleShot(true);
     pause_.setInterval(kPauseMs);
-    connect(&pause_, &QTimer::timeout, this, [this] { Refresh(pending_text_); });
-    connect(cbbStrategy, &QComboBox::currentIndexChanged, this, [this] {
-        FillObjects();
-        Refresh(joined_with_crlf(editor_));
-    });
-    connect(cbbObject, &QComboBox::currentIndexChanged, this, [this] { Refresh(joined_with_crlf(editor_)); });
+    connect(&pause_, &QTimer::timeout, this, velmora::app::guarded([this] { Refresh(pending_text_); }));
+    connect(cbbStrategy, &QComboBox::currentIndexChanged, this, velmora::app::guarded([this] {
+                FillObjects();
+                Refresh(joined_with_crlf(editor_));
+            }));
+    connect(cbbObject, &QComboBox::currentIndexChanged, this,
+            velmora::app::guarded([this] { Refresh(joined_with_crlf(editor_)); }));
 
     editor_.markerDefine(QsciScintilla::Circle, kErrorMarker);
     editor_.setMarkerBackgroundColor(Qt::red, kErrorMarker);

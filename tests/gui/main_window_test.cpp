@@ -16,6 +16,10 @@
 #include "diagram/model_diagram_form.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/gui/main_window_fixture.h"
+#include "template/form/tte_form.h"
+#include "app/kinds/top_lists.h"
+#include "tests/gui/key_script.h"
+#include <Qsci/qsciscintilla.h>
 
 namespace velmora::testing {
 namespace {
@@ -130,6 +134,36 @@ TEST_F(MainWindowTest, ModelDesignShowsTheFocusedModelsDiagram) {
     EXPECT_EQ(diagram->SimpleGraph->graph()->nodes().size(), 2u);
     EXPECT_EQ(diagram->HostPanel(), window->model_form()->pnlClient);
     EXPECT_EQ(QApplication::focusWidget(), diagram->SimpleGraph);
+}
+
+// "模板编辑" shows the focused template in the editor; inside it Ctrl+S saves the document, in
+// the tree it saves the model.
+TEST_F(MainWindowTest, TemplateEditingShowsTheTemplateAndItsKeysWinInside) {
+    const EntityList templates = velmora::app::top_level_list(window->application()->DataManager.get(), dot_SysTemplate);
+    const Entity t = add(templates, dot_SysTemplate, QStringLiteral("{T}"), "Name", QStringLiteral("t"));
+    set(t, dot_SysTemplate, "Template", QStringLiteral("line one\r\nline two"));
+    choose_node(dot_SysModel);
+    choose_node(dot_SysTemplate);
+    window->update_actions();
+    ASSERT_TRUE(window->actEditTemplate->isEnabled());
+    window->actEditTemplate->trigger();
+    velmora::template_editor::TTEForm* editor_form = window->template_form();
+    ASSERT_TRUE(editor_form->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), editor_form->SynEditor1);
+    EXPECT_EQ(editor_form->TemplateText(), QStringLiteral("line one\r\nline two"));
+
+    const QString document = files.filePath(QStringLiteral("document.txt")), model_path = files.filePath(QStringLiteral("m.vmd"));
+    dialogs.save_files = {document};
+    keys(QStringLiteral("Ctrl+S"));
+    EXPECT_TRUE(QFile::exists(document));
+    EXPECT_FALSE(QFile::exists(model_path));
+    keys(QStringLiteral("'x' Ctrl+Z"));
+    EXPECT_EQ(get(t, dot_SysTemplate, "Template").toString(), QStringLiteral("line one\r\nline two")) << "Ctrl+Z undid the text";
+
+    window->model_form()->tvTop->setFocus();
+    dialogs.save_files = {model_path};
+    keys(QStringLiteral("Ctrl+S"));
+    EXPECT_TRUE(QFile::exists(model_path));
 }
 
 TEST_F(MainWindowTest, SaveAsksForANameOnceAndSaveAsKeepsTheFileName) {

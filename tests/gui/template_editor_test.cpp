@@ -9,6 +9,7 @@
 #include "platform/com/bstr.h"
 #include "template/form/editor_settings.h"
 #include "template/form/preview_positions.h"
+#include "template/form/template_preview.h"
 #include "template/form/tte_form.h"
 #include "tests/gui/gui_test.h"
 #include "tests/gui/key_script.h"
@@ -20,6 +21,7 @@ using velmora::template_editor::TTEForm;
 
 class TemplateEditorTest : public GuiTest {
 protected:
+    static void SetUpTestSuite() { register_libraries({TABULON_LIBRARY, STORAGE_LIBRARY, MAPENGINE_LIBRARY}); }
     void SetUp() override {
         GuiTest::SetUp();
         templates = velmora::app::top_level_list(app.DataManager.get(), dot_SysTemplate);
@@ -203,6 +205,42 @@ TEST_F(TemplateEditorTest, InsideTheEditorItsOwnShortcutsWin) {
     form.ToolBar->setFocus();
     keys(QStringLiteral("Ctrl+S"));
     EXPECT_EQ(window_saves.count(), 1);
+}
+
+// The example's C# template previewed for a chosen object, and an error marked where it is.
+TEST_F(TemplateEditorTest, ThePreviewRendersTheChosenObjectAndMarksErrors) {
+    app.LoadFromFile(QStringLiteral(EXAMPLE_MODEL));
+    const EntityList list = velmora::app::top_level_list(app.DataManager.get(), dot_SysTemplate);
+    Entity csharp;
+    for (LONG i = 0; i < kind_access(dot_SysTemplate).count(list.get()) && !csharp; ++i)
+        if (Entity e = kind_access(dot_SysTemplate).item(list.get(), i); get(e, dot_SysTemplate, "Name").toString() == QString::fromUtf16(u"C# 实体类"))
+            csharp = e;
+    ASSERT_TRUE(csharp);
+    edit(csharp);
+    keys(QStringLiteral("F9"));
+    auto* preview = form.Preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
+    ASSERT_GT(preview->cbbStrategy->count(), 0);
+    ASSERT_TRUE(preview->cbbObject->isVisibleTo(preview)) << "a strategy per object offers the objects";
+    preview->cbbObject->setCurrentText(QStringLiteral("OrderLine"));
+    EXPECT_TRUE(preview->memResult->toPlainText().contains(QStringLiteral("public class OrderLine")))
+        << preview->lblMessage->text().toStdString() << preview->memResult->toPlainText().left(400).toStdString();
+
+    // A broken expression typed on line 4: after the pause the error is marked on that line.
+    editor().setCursorPosition(3, 0);
+    keys(QStringLiteral("'{{ o.ObjectName | nosuchfilter }}'"));
+    QTRY_VERIFY_WITH_TIMEOUT(preview->ErrorLine() >= 0, 3000);
+    EXPECT_EQ(preview->ErrorLine(), 3) << preview->lblMessage->text().toStdString();
+    EXPECT_TRUE(editor().markersAtLine(3) & (1u << velmora::template_editor::kErrorMarker));
+    keys(QStringLiteral("Ctrl+Z"));
+    QTRY_VERIFY_WITH_TIMEOUT(preview->ErrorLine() < 0, 3000);
+    EXPECT_TRUE(preview->memResult->toPlainText().contains(QStringLiteral("public class OrderLine")));
+
+    // A template that no strategy uses says so.
+    edit(make_template(QStringLiteral("{{ model.SysModelName }}")));
+    EXPECT_TRUE(preview->memResult->toPlainText().isEmpty());
+    EXPECT_FALSE(preview->lblMessage->text().isEmpty());
 }
 
 TEST(PreviewPlaceTest, ErrorPlacesMapBackToTheTemplateAsWritten) {
