@@ -10,6 +10,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/command_guard.h"
+#include "platform/com/bstr.h"
+#include "platform/com/error.h"
 #include "template/form/editor_settings.h"
 #include "template/form/option_commands.h"
 #include "template/form/template_preview.h"
@@ -22,6 +24,8 @@
 namespace velmora::template_editor {
 
 using velmora::app::kind_access;
+using velmora::com::check;
+using velmora::com::ComPtr;
 
 TTEForm::TTEForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TTEForm"));
@@ -120,7 +124,13 @@ void TTEForm::SynEditor1Change() {
 void TTEForm::WriteBack() {
     pending_write_ = false;
     if (!template_) return;
-    kind_access(dot_SysTemplate).property(QStringLiteral("Template")).write(template_.get(), TemplateText());
+    // Through the template's own interface: the whole text is written at every keystroke, so
+    // it goes over in one copy.
+    const QString text = TemplateText();
+    ComPtr<ISysTemplate> typed;
+    check(template_->QueryInterface(velmora::com::iid_of<ISysTemplate>, typed.out_void()));
+    const velmora::com::Bstr value(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    check(typed->put_Template(value.get()));
     emit written();
 }
 
