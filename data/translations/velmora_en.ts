@@ -319,10 +319,6 @@ Do you want to replace it?</translation>
         <translation>Font:</translation>
     </message>
     <message>
-        <source>字号(像素):</source>
-        <translation>Size (pixels):</translation>
-    </message>
-    <message>
         <source>制表符宽度:</source>
         <translation>Tab width:</translation>
     </message>
@@ -365,6 +361,10 @@ Do you want to replace it?</translation>
     <message>
         <source>TeX 文档 (*.tex)</source>
         <translation>TeX documents (*.tex)</translation>
+    </message>
+    <message>
+        <source>字号:</source>
+        <translation>Size:</translation>
     </message>
 </context>
 <context>

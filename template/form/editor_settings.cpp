@@ -1,6 +1,8 @@
 #include "template/form/editor_settings.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -8,11 +10,15 @@ namespace velmora::template_editor {
 
 namespace {
 
-// Courier New when it is there, else the system's fixed-width font, at 13 pixels.
+// Courier New when it is there, else the system's fixed-width font, 13 pixels high. The editor
+// takes sizes in points only (a pixel size reaches it as nothing), so the 13 pixels are given
+// as the points they make on this screen.
 QFont editor_font() {
     QFont font = QFontDatabase::hasFamily(QStringLiteral("Courier New")) ? QFont(QStringLiteral("Courier New"))
                                                                           : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(13);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    font.setPointSizeF(13.0 * 72.0 / (dpi > 0 ? dpi : 96.0));
     font.setFixedPitch(true);
     return font;
 }
@@ -24,6 +30,8 @@ void apply_editor_settings(QsciScintilla& editor) {
     editor.setEolMode(QsciScintilla::EolUnix);
     editor.SendScintilla(QsciScintilla::SCI_SETPASTECONVERTENDINGS, 1);
     const QFont font = editor_font();
+    // Kept as the widget's font too, where the highlighters and the options read it back.
+    editor.QWidget::setFont(font);
     editor.setFont(font);
     editor.setMarginsFont(font);
     // Tabs are eight wide and typed as blanks; indentation follows the line above.

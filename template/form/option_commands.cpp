@@ -36,13 +36,13 @@ void use_highlighter(QsciScintilla& editor, const QString& name) {
             if (lexer->description(style).isEmpty()) continue;
             QFont font = lexer->font(style);
             font.setFamily(editor.font().family());
-            font.setPixelSize(editor.font().pixelSize() > 0 ? editor.font().pixelSize() : 13);
+            font.setPointSizeF(editor.font().pointSizeF());
             lexer->setFont(font, style);
         }
     }
     editor.setLexer(lexer);
     if (!lexer) {
-        editor.setFont(editor.font());
+        editor.setFont(editor.QWidget::font());
         editor.setColor(Qt::black);
         editor.setPaper(Qt::white);
     }
@@ -79,7 +79,7 @@ void editor_options(TTEForm& form) {
     face->setCurrentFont(editor.font());
     auto* size = new QSpinBox(&dialog);
     size->setRange(6, 72);
-    size->setValue(editor.font().pixelSize() > 0 ? editor.font().pixelSize() : 13);
+    size->setValue(qRound(editor.font().pointSizeF()));
     auto* tab = new QSpinBox(&dialog);
     tab->setRange(1, 16);
     tab->setValue(editor.tabWidth());
@@ -92,17 +92,18 @@ void editor_options(TTEForm& form) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QFormLayout(&dialog);
     layout->addRow(QObject::tr("字体:"), face);
-    layout->addRow(QObject::tr("字号(像素):"), size);
+    layout->addRow(QObject::tr("字号:"), size);
     layout->addRow(QObject::tr("制表符宽度:"), tab);
     layout->addRow(blanks);
     layout->addRow(numbers);
     layout->addRow(buttons);
     if (dialog.exec() != QDialog::Accepted) return;
     QFont font = face->currentFont();
-    font.setPixelSize(size->value());
+    font.setPointSize(size->value());
+    editor.QWidget::setFont(font);
     editor.setFont(font);
     editor.setMarginsFont(font);
-    if (QsciLexer* lexer = editor.lexer()) lexer->setFont(font, -1);
+    if (editor.lexer()) use_highlighter(editor, remembered_highlighter());
     editor.setTabWidth(tab->value());
     editor.setWhitespaceVisibility(blanks->isChecked() ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
     editor.setMarginLineNumbers(0, numbers->isChecked());
