@@ -8,6 +8,7 @@
 #include "app/printers.h"
 #include "diagram/model_diagram_form.h"
 #include "platform/graph/node_classes.h"
+#include "platform/widgets/form_toolbar.h"
 #include "platform/widgets/action_updates.h"
 #include "platform/widgets/tile_icon.h"
 
@@ -156,19 +157,14 @@ QAction* TModelDiagramForm::action(const QString& name) const {
 }
 
 void TModelDiagramForm::CreateToolBar() {
-    ToolBar = new QToolBar(QStringLiteral("ToolBar"), this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setMovable(false);
-    ToolBar->setFloatable(false);
+    ToolBar = velmora::widgets::new_form_toolbar(this);
     ToolBar->setIconSize(QSize(24, 24));
     for (const char* item : kToolBar) {
         const QLatin1String name(item);
         if (name == QLatin1String("|")) {
             ToolBar->addSeparator();
         } else if (name == QLatin1String(">")) {
-            auto* spacer = new QWidget(ToolBar);
-            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            ToolBar->addWidget(spacer);
+            velmora::widgets::push_to_right_end(*ToolBar);
         } else if (name == QLatin1String("cbbFontName")) {
             ToolBar->addWidget(cbbFontName);
             cbbFontName->show();

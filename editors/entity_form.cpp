@@ -24,6 +24,7 @@
 #include "app/user_settings.h"
 #include "app/user_dialogs.h"
 #include "editors/pane_columns.h"
+#include "platform/widgets/form_toolbar.h"
 
 namespace velmora::editors {
 
@@ -65,10 +66,7 @@ TEntityForm::TEntityForm(TObjectType kind, QWidget* parent)
 TEntityForm::~TEntityForm() = default;
 
 void TEntityForm::FormCreate() {
-    ToolBar = new QToolBar(QStringLiteral("ToolBar"), this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setMovable(false);
-    ToolBar->setFloatable(false);
+    ToolBar = velmora::widgets::new_form_toolbar(this);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     lblPath = new QLabel(this);
     lblPath->setObjectName(QStringLiteral("lblPath"));
@@ -289,9 +287,7 @@ void TEntityForm::build_toolbar_and_menu() {
             ToolBar->addSeparator();
     }
     // "帮助" and "关闭" sit at the right end.
-    auto* spacer = new QWidget(ToolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ToolBar->addWidget(spacer);
+    velmora::widgets::push_to_right_end(*ToolBar);
     ToolBar->addAction(actHelp);
     ToolBar->addAction(actClose);
 }

@@ -7,6 +7,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/command_guard.h"
+#include "platform/widgets/form_toolbar.h"
 #include "template/form/edit_commands.h"
 #include "template/form/file_commands.h"
 #include "template/form/option_commands.h"
@@ -182,19 +183,14 @@ void TTEForm::CreateCommands() {
 }
 
 void TTEForm::CreateToolBar() {
-    ToolBar = new QToolBar(QStringLiteral("ToolBar"), this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setMovable(false);
-    ToolBar->setFloatable(false);
+    ToolBar = velmora::widgets::new_form_toolbar(this);
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const auto& [name, caption] : kToolBar) {
         const QLatin1String item(name);
         if (item == QLatin1String("|")) {
             ToolBar->addSeparator();
         } else if (item == QLatin1String(">")) {
-            auto* spacer = new QWidget(ToolBar);
-            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            ToolBar->addWidget(spacer);
+            velmora::widgets::push_to_right_end(*ToolBar);
         } else {
             // A button of its own, so the bar's caption may differ from the menu's.
             auto* button = new QToolButton(ToolBar);

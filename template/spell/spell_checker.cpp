@@ -69,29 +69,10 @@ void SpellChecker::apply(const SpellSettings& settings) {
     emit changed();
 }
 
-void SpellChecker::set_language(const QString& language) {
-    SpellSettings s = settings_;
-    s.language = language;
-    apply(s);
-}
-
-void SpellChecker::set_enabled(bool on) {
-    SpellSettings s = settings_;
-    s.enabled = on;
-    apply(s);
-}
-
-void SpellChecker::set_ignore_digits(bool on) {
-    SpellSettings s = settings_;
-    s.ignore_digits = on;
-    apply(s);
-}
-
-void SpellChecker::set_ignore_upper_case(bool on) {
-    SpellSettings s = settings_;
-    s.ignore_upper_case = on;
-    apply(s);
-}
+void SpellChecker::set_language(const QString& language) { change(&SpellSettings::language, language); }
+void SpellChecker::set_enabled(bool on) { change(&SpellSettings::enabled, on); }
+void SpellChecker::set_ignore_digits(bool on) { change(&SpellSettings::ignore_digits, on); }
+void SpellChecker::set_ignore_upper_case(bool on) { change(&SpellSettings::ignore_upper_case, on); }
 
 bool SpellChecker::has_dictionary() const { return dictionary_ != nullptr; }
 

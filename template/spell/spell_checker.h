@@ -67,6 +67,13 @@ signals:
     void changed();
 
 private:
+    // One setting changed, the others kept, and applied as the dialog applies them all.
+    template <class T>
+    void change(T SpellSettings::*setting, const T& value) {
+        SpellSettings s = settings_;
+        s.*setting = value;
+        apply(s);
+    }
     void load_dictionary();
     bool is_word_correct(QStringView word) const;
     void save_settings() const;
