@@ -13,9 +13,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/kinds/top_lists.h"
+#include "app/object_name.h"
 #include "app/model_application.h"
 #include "app/user_dialogs.h"
+#include "platform/com/error.h"
+#include "template/form/template_strategies.h"
 #include "template/form/tte_form.h"
+#include "template/lexer/template_lexer.h"
 #include "template/lexer/completion.h"
 #include "template/lexer/highlighters.h"
 #include "template/spell/spell_checker.h"
@@ -24,6 +28,7 @@
 namespace velmora::template_editor {
 
 using velmora::app::kind_access;
+using velmora::com::ComPtr;
 
 void use_highlighter(QsciScintilla& editor, const QString& name) {
     QsciLexer* old = editor.lexer();
@@ -50,6 +55,25 @@ void use_highlighter(QsciScintilla& editor, const QString& name) {
     editor.setCaretLineBackgroundColor(Qt::yellow);
 }
 
+void use_rule_delimiters(TTEForm& form) {
+    auto* lexer = qobject_cast<TemplateLexer*>(form.SynEditor1->lexer());
+    const auto* application = form.Application();
+    if (!lexer || !application || !application->DataManager) return;
+    velmora::mapengine::Delimiters markers;
+    const auto uses = strategies_using(application->DataManager.get(), form.BoundTemplate());
+    if (!uses.empty())
+        if (const Entity rule = find_by_id(application->DataManager.get(), dot_SysMapRule,
+                                           text_of(uses.front().strategy, dot_SysStrategy, "SysMapRuleID"))) {
+            ComPtr<ISysMapRule> typed;
+            velmora::com::check(rule->QueryInterface(velmora::com::iid_of<ISysMapRule>, typed.out_void()));
+            const velmora::app::TemplateMarkers m = velmora::app::template_markers(typed.get());
+            const auto utf8 = [](const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); };
+            markers = {utf8(m.expression_start), utf8(m.expression_end), utf8(m.statement_start), utf8(m.statement_end),
+                       utf8(m.model_start),      utf8(m.model_end),      utf8(m.element_start),   utf8(m.element_end)};
+        }
+    lexer->set_delimiters(markers);
+}
+
 void toggle_spell_check(TTEForm& form) {
     form.Spelling().set_enabled(form.action(QStringLiteral("aSynSpellCheck"))->isChecked());
 }
@@ -67,6 +91,7 @@ void choose_highlighter(TTEForm& form) {
         return;
     use_highlighter(*form.SynEditor1, chosen);
     remember_highlighter(chosen);
+    use_rule_delimiters(form);
 }
 
 void editor_options(TTEForm& form) {

@@ -14,6 +14,9 @@ class TTEForm;
 // editor's own font.
 void use_highlighter(QsciScintilla& editor, const QString& name);
 
+// The template language's highlighter reads the template with the markers of the map rule of
+// the first strategy that uses it.
+void use_rule_delimiters(TTEForm& form);
 void toggle_spell_check(TTEForm& form);
 void spell_options(TTEForm& form);
 // Asks for one of the highlighters and remembers the choice for the next editor.

@@ -18,6 +18,7 @@
 #include "platform/com/loader.h"
 #include "template/form/editor_settings.h"
 #include "template/form/preview_positions.h"
+#include "template/form/template_strategies.h"
 #include "template/form/template_text.h"
 
 namespace velmora::template_editor {
@@ -29,20 +30,7 @@ using velmora::com::ComPtr;
 
 namespace {
 
-QString read(const Entity& e, TObjectType kind, const char* property) {
-    return kind_access(kind).property(QLatin1String(property)).read(e.get()).toString();
-}
-
-// The entity of the top-level list whose identifier is id, or none.
-Entity find_by_id(ITabulonManager* manager, TObjectType kind, const QString& id) {
-    const auto& k = kind_access(kind);
-    const auto list = velmora::app::top_level_list(manager, kind);
-    for (LONG i = 0, n = k.count(list.get()); i < n; ++i)
-        if (Entity e = k.item(list.get(), i); k.identifier_of(e.get()).compare(id, Qt::CaseInsensitive) == 0) return e;
-    return {};
-}
-
-bool per_object(const Entity& strategy) { return read(strategy, dot_SysStrategy, "Path").contains(QLatin1Char('*')); }
+bool per_object(const Entity& strategy) { return text_of(strategy, dot_SysStrategy, "Path").contains(QLatin1Char('*')); }
 
 }  // namespace
 
@@ -90,22 +78,12 @@ void TemplatePreview::Bind(const Entity& sys_template, velmora::app::TModelAppli
     strategies_.clear();
     const QSignalBlocker quiet(cbbStrategy);
     cbbStrategy->clear();
-    if (template_ && application_ && application_->DataManager) {
-        const QString id = kind_access(dot_SysTemplate).identifier_of(template_.get());
-        const auto& groups = kind_access(dot_SysStrategyGrp);
-        const auto& strategies = kind_access(dot_SysStrategy);
-        const auto group_list = velmora::app::top_level_list(application_->DataManager.get(), dot_SysStrategyGrp);
-        for (LONG g = 0, groups_n = groups.count(group_list.get()); g < groups_n; ++g) {
-            const Entity group = groups.item(group_list.get(), g);
-            const auto list = groups.child_list(group.get(), dot_SysStrategy);
-            for (LONG i = 0, n = strategies.count(list.get()); i < n; ++i) {
-                const Entity s = strategies.item(list.get(), i);
-                if (read(s, dot_SysStrategy, "SysTemplateID").compare(id, Qt::CaseInsensitive) != 0) continue;
-                strategies_.push_back(s);
-                cbbStrategy->addItem(read(group, dot_SysStrategyGrp, "Name") + QStringLiteral(" › ") + read(s, dot_SysStrategy, "Path"));
-            }
+    if (template_ && application_ && application_->DataManager)
+        for (const StrategyUse& use : strategies_using(application_->DataManager.get(), template_)) {
+            strategies_.push_back(use.strategy);
+            cbbStrategy->addItem(text_of(use.group, dot_SysStrategyGrp, "Name") + QStringLiteral(" › ") +
+                                 text_of(use.strategy, dot_SysStrategy, "Path"));
         }
-    }
     FillObjects();
 }
 
@@ -117,11 +95,11 @@ void TemplatePreview::FillObjects() {
     cbbObject->setVisible(objects);
     if (!objects) return;
     const Entity model = find_by_id(application_->DataManager.get(), dot_SysModel,
-                                    read(strategies_[static_cast<std::size_t>(at)], dot_SysStrategy, "SysModelID"));
+                                    text_of(strategies_[static_cast<std::size_t>(at)], dot_SysStrategy, "SysModelID"));
     if (!model) return;
     const auto& k = kind_access(dot_SysObject);
     const auto list = kind_access(dot_SysModel).child_list(model.get(), dot_SysObject);
-    for (LONG i = 0, n = k.count(list.get()); i < n; ++i) cbbObject->addItem(read(k.item(list.get(), i), dot_SysObject, "ObjectName"));
+    for (LONG i = 0, n = k.count(list.get()); i < n; ++i) cbbObject->addItem(text_of(k.item(list.get(), i), dot_SysObject, "ObjectName"));
 }
 
 void TemplatePreview::RefreshSoon(const QString& template_text) {
@@ -138,8 +116,8 @@ TemplatePreview::Rendering TemplatePreview::Render(const QString& template_text)
     }
     const Entity& strategy = strategies_[static_cast<std::size_t>(at)];
     ITabulonManager* manager = application_->DataManager.get();
-    const Entity rule = find_by_id(manager, dot_SysMapRule, read(strategy, dot_SysStrategy, "SysMapRuleID"));
-    const Entity model = find_by_id(manager, dot_SysModel, read(strategy, dot_SysStrategy, "SysModelID"));
+    const Entity rule = find_by_id(manager, dot_SysMapRule, text_of(strategy, dot_SysStrategy, "SysMapRuleID"));
+    const Entity model = find_by_id(manager, dot_SysModel, text_of(strategy, dot_SysStrategy, "SysModelID"));
     if (!rule || !model) {
         out.message = tr("策略没有映射规则或模型，不能预览。");
         return out;

@@ -80,6 +80,7 @@ void TTEForm::EditTemplate(const Entity& sys_template, velmora::app::TModelAppli
         template_ ? kind_access(dot_SysTemplate).property(QStringLiteral("Template")).read(template_.get()).toString() : QString();
     ReplaceText(text);
     SynEditor1->setModified(false);
+    use_rule_delimiters(*this);
     if (preview_ && preview_->isVisible()) {
         preview_->Bind(template_, application_);
         preview_->Refresh(TemplateText());

@@ -11,6 +11,8 @@
 #include "template/form/preview_positions.h"
 #include "template/form/template_preview.h"
 #include "template/form/tte_form.h"
+#include "template/lexer/highlighters.h"
+#include "template/lexer/template_lexer.h"
 #include "tests/gui/gui_test.h"
 #include "tests/gui/key_script.h"
 
@@ -241,6 +243,33 @@ TEST_F(TemplateEditorTest, ThePreviewRendersTheChosenObjectAndMarksErrors) {
     edit(make_template(QStringLiteral("{{ model.SysModelName }}")));
     EXPECT_TRUE(preview->memResult->toPlainText().isEmpty());
     EXPECT_FALSE(preview->lblMessage->text().isEmpty());
+}
+
+// Ctrl+T switches the highlighter, remembered for the next editor; the template language's
+// reads the markers of the map rule of a strategy that uses the template.
+TEST_F(TemplateEditorTest, TheTemplateHighlighterReadsTheRulesMarkers) {
+    const QString config_before = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const Entity t = make_template(QStringLiteral("<% for o in model.objects %>x<% endfor %>"));
+    const Entity rule = add(velmora::app::top_level_list(app.DataManager.get(), dot_SysMapRule), dot_SysMapRule,
+                            QStringLiteral("{R}"), "TemplateStartTag", QStringLiteral("<%"));
+    set(rule, dot_SysMapRule, "TemplateEndTag", QStringLiteral("%>"));
+    const Entity group = add(velmora::app::top_level_list(app.DataManager.get(), dot_SysStrategyGrp), dot_SysStrategyGrp,
+                             QStringLiteral("{G}"), "Name", QStringLiteral("g"));
+    const Entity strategy = add(kind_access(dot_SysStrategyGrp).child_list(group.get(), dot_SysStrategy), dot_SysStrategy,
+                                QStringLiteral("{S}"), "SysTemplateID", kind_access(dot_SysTemplate).identifier_of(t.get()));
+    set(strategy, dot_SysStrategy, "SysMapRuleID", QStringLiteral("{R}"));
+    edit(t);
+    dialogs.item_answers = {QStringLiteral("Velmora Template")};
+    keys(QStringLiteral("Ctrl+T"));
+    auto* lexer = qobject_cast<velmora::template_editor::TemplateLexer*>(editor().lexer());
+    ASSERT_NE(lexer, nullptr);
+    EXPECT_EQ(lexer->delimiters().statement_start, "<%");
+    EXPECT_EQ(velmora::template_editor::remembered_highlighter(), QStringLiteral("Velmora Template"));
+    TTEForm next;
+    EXPECT_NE(qobject_cast<velmora::template_editor::TemplateLexer*>(next.SynEditor1->lexer()), nullptr);
+    qputenv("XDG_CONFIG_HOME", config_before.toUtf8());
 }
 
 TEST(PreviewPlaceTest, ErrorPlacesMapBackToTheTemplateAsWritten) {
