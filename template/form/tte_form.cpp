@@ -12,6 +12,7 @@
 #include "app/command_guard.h"
 #include "platform/com/bstr.h"
 #include "platform/com/error.h"
+#include "template/form/editor_habits.h"
 #include "template/form/editor_settings.h"
 #include "template/form/option_commands.h"
 #include "template/form/template_preview.h"
@@ -54,6 +55,7 @@ void TTEForm::FormCreate() {
                 if (margin != kFoldMargin) SynEditor1GutterClick(line);
             }));
 
+    new EditorHabits(*SynEditor1);
     use_highlighter(*SynEditor1, remembered_highlighter());
     spelling_ = new SpellChecker(this);
     spell_marks_ = new SpellHighlighter(*SynEditor1, *spelling_);

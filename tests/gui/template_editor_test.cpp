@@ -1,5 +1,7 @@
 // The template editor bound to a template of a real data store, driven by keys and the mouse.
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <Qsci/qsciscintilla.h>
@@ -114,6 +116,39 @@ TEST_F(TemplateEditorTest, UndoRedoAndReplaceAllKeepTheTemplateEqualToTheText) {
     EXPECT_TRUE(form.FindNext());
     form.ReplaceNext();
     EXPECT_TRUE(stored(t).contains(QStringLiteral("| lower }}")));
+}
+
+// Blanks typed at a line's end go when the caret leaves the line; blanks that were there stay.
+TEST_F(TemplateEditorTest, TypedTrailingBlanksAreTrimmedWhenLeavingTheLine) {
+    const Entity t = make_template(QStringLiteral("kept  \r\nnext"));
+    edit(t);
+    caret_to_end_of(1);
+    QTest::keyClicks(&editor(), QStringLiteral("x   "));
+    keys(QStringLiteral("Up"));
+    editor().viewport()->repaint();  // the editor tells of the caret's move when it paints
+    EXPECT_EQ(stored(t), QStringLiteral("kept  \r\nnextx"));
+    keys(QStringLiteral("Ctrl+Z"));
+    EXPECT_EQ(stored(t), QStringLiteral("kept  \r\nnextx   "));
+}
+
+// A file dropped on the text is inserted where it falls: an edit like typing it.
+TEST_F(TemplateEditorTest, ADroppedFileIsInsertedWhereItFalls) {
+    const Entity t = make_template(QStringLiteral("first\r\nsecond"));
+    edit(t);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("part.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("A\nB");
+    file.close();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file.fileName())});
+    const QPoint at = point_of_line(1) - QPoint(2, 0);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor().viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor().viewport(), &drop);
+    EXPECT_EQ(stored(t), QStringLiteral("first\r\nA\r\nBsecond"));
 }
 
 TEST_F(TemplateEditorTest, AWriteBackErrorKeepsTheTextAndReachesTheHandler) {
