@@ -1,6 +1,8 @@
 #include "app/model_application.h"
 
 #include "app/com_text.h"
+#include "app/kinds/top_lists.h"
+#include "app/model_fingerprint.h"
 #include "app/recent_files.h"
 #include "components/storage/storage.h"
 #include "platform/com/error.h"
@@ -21,11 +23,24 @@ TModelApplication::TModelApplication() {
     DataManager = velmora::com::create_instance<ITabulonManager>(tabulon::CLSID_TabulonManager);
 }
 
+bool TModelApplication::IsModified() const {
+    // Never saved nor opened: changed once anything is in it.
+    if (saved_fingerprint_.isEmpty()) {
+        for (const TObjectType kind : kTopLevelKinds)
+            if (kind_access(kind).count(top_level_list(DataManager.get(), kind).get()) > 0) return true;
+        return false;
+    }
+    return model_fingerprint(DataManager.get()) != saved_fingerprint_;
+}
+
+void TModelApplication::MarkSaved() { saved_fingerprint_ = model_fingerprint(DataManager.get()); }
+
 void TModelApplication::LoadFromFile(const QString& path) {
     ComPtr<IFileManager> files = new_file_manager();
     ComPtr<IStorageDocument> document;
     check(files->OpenDocument(to_bstr(path).get(), document.out()));
     check(files->ReadModel(DataManager.get(), document.get(), VARIANT_TRUE));
+    MarkSaved();
 }
 
 void TModelApplication::SaveToFile(const QString& path) {
@@ -33,6 +48,7 @@ void TModelApplication::SaveToFile(const QString& path) {
     ComPtr<IStorageDocument> document;
     check(files->CreateDocument(to_bstr(path).get(), document.out()));
     check(files->WriteModel(DataManager.get(), document.get(), VARIANT_TRUE));
+    MarkSaved();
 }
 
 void TModelApplication::SetFileName(const QString& path) {

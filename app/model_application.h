@@ -23,6 +23,12 @@ public:
     // Whether this object holds the open lock of the model file at path.
     bool HoldsOpenLock(const QString& path) const;
 
+    // Whether the model differs from what it held when it was made, opened or last saved;
+    // writes the model to memory to compare (the cost of a save to memory).
+    bool IsModified() const;
+    // What the model holds now counts as saved.
+    void MarkSaved();
+
     // Records the focused entity, its kind and identifier together.
     void SetCurrent(Entity entity, LONG type, const QString& id);
     void ClearCurrent();
@@ -35,6 +41,9 @@ public:
     QString FileName;
     // Tells other Velmora processes that FileName is open here, while this object lives.
     velmora::files::OpenModelLock OpenLock;
+
+private:
+    QByteArray saved_fingerprint_;
 };
 
 }  // namespace velmora::app

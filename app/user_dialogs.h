@@ -9,9 +9,13 @@ class QWidget;
 
 namespace velmora::app {
 
+enum class SaveChoice { Save, Discard, Cancel };
+
 class UserDialogs {
 public:
     virtual ~UserDialogs() = default;
+    // Whether to save changes first: Save, Discard (go on without saving) or Cancel.
+    virtual SaveChoice ask_save_changes(QWidget* parent, const QString& text, const QString& caption) = 0;
     // A question with Yes and No buttons and no icon: true for Yes.
     virtual bool ask_yes_no(QWidget* parent, const QString& text, const QString& caption) = 0;
     // details, when given, can be unfolded below the text.

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +54,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
                       QApplication::font().family()});
     setFont(font);
     updates_ = new velmora::widgets::ActionUpdates(this);
+    updates_->add_pass([this] { update_title(); });
     create_actions();
     build_menus();
     statusBar()->setObjectName(QStringLiteral("dxStatusBar1"));
@@ -100,6 +102,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // Unsaved changes are asked about first; a cancelled question or a failed save keeps the
+    // window open with its model.
+    bool may_close = false;
+    guarded([this, &may_close] { may_close = may_leave_model(); })();
+    if (!may_close) {
+        event->ignore();
+        return;
+    }
     user_settings()->setValue(QStringLiteral("window/geometry"), saveGeometry());
     QMainWindow::closeEvent(event);
 }
@@ -198,6 +208,20 @@ void TMainForm::build_menus() {
 
 void TMainForm::update_actions() { updates_->update_now(); }
 
+void TMainForm::update_title() {
+    if (!application_) return;
+    const QString name = application_->FileName.isEmpty() ? tr("未命名") : QFileInfo(application_->FileName).fileName();
+    setWindowTitle(QStringLiteral("%1[*] - Velmora").arg(name));
+    // Comparing costs a write of the model to memory: at most every second, and on large
+    // models no more than a twentieth of the time.
+    if (title_checked_.isValid() && title_checked_.elapsed() < next_title_check_ms_) return;
+    QElapsedTimer took;
+    took.start();
+    setWindowModified(application_->IsModified());
+    next_title_check_ms_ = std::max<qint64>(1000, took.elapsed() * 20);
+    title_checked_.start();
+}
+
 void TMainForm::RefreshModelForm() { browser_->SetApplication(application_.get()); }
 
 void TMainForm::BuildRecentFilesMenu() {
@@ -208,7 +232,9 @@ void TMainForm::BuildRecentFilesMenu() {
         QAction* entry = mnuRecentFiles->addAction(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
         entry->setStatusTip(path);
         entry->setData(path);
-        connect(entry, &QAction::triggered, this, guarded([this, path] { OpenModelFile(path); }));
+        connect(entry, &QAction::triggered, this, guarded([this, path] {
+                    if (may_leave_model()) OpenModelFile(path);
+                }));
     }
 }
 
@@ -230,7 +256,21 @@ void TMainForm::OpenModelFile(const QString& given) {
     BuildRecentFilesMenu();
 }
 
+bool TMainForm::may_leave_model() {
+    commit_edits();
+    if (!application_->IsModified()) return true;
+    switch (user_dialogs().ask_save_changes(this, tr("保存对模型的修改吗?"), tr("Velmora"))) {
+    case velmora::app::SaveChoice::Discard: return true;
+    case velmora::app::SaveChoice::Cancel: return false;
+    case velmora::app::SaveChoice::Save: break;
+    }
+    // A failing save throws and stops the flow; a cancelled name leaves the model changed.
+    actSaveExecute();
+    return !application_->IsModified();
+}
+
 void TMainForm::actNewExecute() {
+    if (!may_leave_model()) return;
     const QString starter = QDir(data_dir()).absoluteFilePath(QStringLiteral("Starter.vmd"));
     if (!QFileInfo::exists(starter))
         std::fprintf(stderr, "velmora: %s\n", qPrintable(tr("找不到初始模型 %1,新建的模型是空的").arg(starter)));
@@ -257,6 +297,7 @@ void TMainForm::commit_edits() {
 }
 
 void TMainForm::actOpenExecute() {
+    if (!may_leave_model()) return;
     const QString path = user_dialogs().choose_open_file(this, model_filter(), QStringLiteral("Model"));
     if (!path.isEmpty()) OpenModelFile(path);
 }
@@ -307,7 +348,7 @@ void TMainForm::actGetStartExecute() {
     // The example opens as a new, unnamed model, so that saving asks for a name and never
     // writes over the example.
     const QString example = QDir(data_dir()).absoluteFilePath(QStringLiteral("Example.vmd"));
-    if (QFileInfo::exists(example)) start_unnamed(example);
+    if (QFileInfo::exists(example) && may_leave_model()) start_unnamed(example);
 }
 
 void TMainForm::actAboutExecute() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include "app/model_application.h"
@@ -87,6 +88,14 @@ private:
     // Writes what is being typed in any grid cell into its entity, so that saving includes
     // it; the cell stays open for more typing.
     void commit_edits();
+    // Before the model is left (New, Open, a recent file, Get Started, closing): when it has
+    // unsaved changes, asks whether to save them; false when the user cancels or the save
+    // did not happen.
+    bool may_leave_model();
+    // The file's name (or 未命名) and the modified mark in the title.
+    void update_title();
+    QElapsedTimer title_checked_;
+    qint64 next_title_check_ms_ = 0;
     // The chosen file name, or empty when the user cancels or declines replacing a file.
     QString ask_save_name();
 

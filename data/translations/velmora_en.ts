@@ -800,6 +800,18 @@ Open it anyway?</translation>
         <source>找不到初始模型 %1,新建的模型是空的</source>
         <translation>The starter model %1 is missing; the new model is empty</translation>
     </message>
+    <message>
+        <source>未命名</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>保存对模型的修改吗?</source>
+        <translation>Save the changes to the model?</translation>
+    </message>
+    <message>
+        <source>Velmora</source>
+        <translation>Velmora</translation>
+    </message>
 </context>
 <context>
     <name>TModelForm</name>

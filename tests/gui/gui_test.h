@@ -30,6 +30,16 @@ class ScriptedDialogs final : public velmora::app::UserDialogs {
 public:
     ScriptedDialogs() { velmora::app::set_user_dialogs(this); }
     ~ScriptedDialogs() override { velmora::app::set_user_dialogs(nullptr); }
+    // Answers to "save changes?" in turn; none left discards, as the program did before it asked.
+    std::deque<velmora::app::SaveChoice> save_choices;
+    QStringList save_asked;
+    velmora::app::SaveChoice ask_save_changes(QWidget*, const QString& text, const QString& caption) override {
+        save_asked.append(caption + QLatin1Char('|') + text);
+        if (save_choices.empty()) return velmora::app::SaveChoice::Discard;
+        const auto choice = save_choices.front();
+        save_choices.pop_front();
+        return choice;
+    }
     bool ask_yes_no(QWidget*, const QString& text, const QString& caption) override {
         asked.append(caption + QLatin1Char('|') + text);
         if (answers.empty()) return true;

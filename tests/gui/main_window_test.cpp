@@ -39,7 +39,8 @@ QByteArray read_all(const QString& path) {
 }
 
 TEST_F(MainWindowTest, StartsWithTheModelEditorShownAndEntityCommandsDisabled) {
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Velmora"));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"未命名[*] - Velmora"));
+    EXPECT_FALSE(window->isWindowModified());
     QTreeWidget* tree = window->model_form()->tvTop;
     QStringList captions;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -422,6 +423,64 @@ TEST_F(MainWindowTest, AModelAndAnObjectAddedToTheExampleSurviveSaveAndOpen) {
     EXPECT_EQ(get(customer, dot_SysObject, "ObjectName").toString(), QStringLiteral("Customer"));
     EXPECT_EQ(get(customer, dot_SysObject, "SysModelID"), get(shop, dot_SysModel, "SysModelID"));
     EXPECT_EQ(editor(dot_SysModel)->lstView->row_count(), 2) << "the browser shows the opened model";
+}
+
+// Every way of leaving the model asks about unsaved changes: nothing is asked of an unchanged
+// model; Save writes the file and goes on; Discard goes on; Cancel and a failing save stop
+// the flow with the model as it was.
+TEST_F(MainWindowTest, LeavingAChangedModelAsksToSaveItFirst) {
+    using velmora::app::SaveChoice;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EXAMPLE_MODEL), data.filePath(QStringLiteral("Example.vmd"))));
+    const QString other = model_file(QStringLiteral("other.vmd"), "Other");
+    enum class Flow { New, Open, Recent, GetStarted, Close };
+    enum class Case { Unchanged, Save, Discard, Cancel, FailingSave };
+    const char* const flow_names[] = {"New", "Open", "Recent", "GetStarted", "Close"};
+    const char* const case_names[] = {"unchanged", "save", "discard", "cancel", "failing save"};
+    for (const Flow flow : {Flow::New, Flow::Open, Flow::Recent, Flow::GetStarted, Flow::Close})
+        for (const Case c : {Case::Unchanged, Case::Save, Case::Discard, Case::Cancel, Case::FailingSave}) {
+            const std::string what = std::string(flow_names[static_cast<int>(flow)]) + ", " + case_names[static_cast<int>(c)];
+            window = std::make_unique<TMainForm>();
+            window->show();
+            const QString mine = model_file(QStringLiteral("mine.vmd"), "Mine");
+            window->OpenModelFile(mine);
+            window->OpenModelFile(other);  // in the recent files
+            window->OpenModelFile(mine);
+            if (c != Case::Unchanged)
+                add(models(*window->application()), dot_SysModel, velmora::app::NewGuidText(), "SysModelName",
+                    QStringLiteral("Added"));
+            if (c == Case::FailingSave) window->application()->FileName = files.filePath(QStringLiteral("mine.vmd/inside.vmd"));
+            dialogs.save_asked.clear();
+            dialogs.errors.clear();
+            dialogs.save_choices = {c == Case::Cancel ? SaveChoice::Cancel : c == Case::Discard ? SaveChoice::Discard : SaveChoice::Save};
+            dialogs.open_files = {other};
+            switch (flow) {
+            case Flow::New: window->actNew->trigger(); break;
+            case Flow::Open: window->actOpen->trigger(); break;
+            case Flow::Recent:
+                for (QAction* entry : window->mnuRecentFiles->actions())
+                    if (entry->data().toString() == other) entry->trigger();
+                break;
+            case Flow::GetStarted: window->actGetStart->trigger(); break;
+            case Flow::Close: window->close(); break;
+            }
+            EXPECT_EQ(dialogs.save_asked.size(), c == Case::Unchanged ? 0 : 1) << what;
+            const bool went_on = c == Case::Unchanged || c == Case::Save || c == Case::Discard;
+            const QStringList names = flow == Flow::Close ? QStringList() : model_names();
+            const bool left = flow == Flow::Close ? !window->isVisible() : !names.contains(QStringLiteral("Mine"));
+            EXPECT_EQ(left, went_on) << what << ": " << names.join(QLatin1Char(',')).toStdString();
+            if (c == Case::Save) {
+                EXPECT_TRUE(read_all(mine).contains("Added")) << what << ": saved before leaving";
+            }
+            if (c == Case::Discard) {
+                EXPECT_FALSE(read_all(mine).contains("Added")) << what;
+            }
+            if (c == Case::FailingSave) {
+                EXPECT_EQ(dialogs.errors.size(), 1) << what;
+                EXPECT_TRUE(window->isVisible()) << what;
+                EXPECT_TRUE(model_names().contains(QStringLiteral("Added"))) << what << ": the model is kept";
+            }
+            window.reset();
+        }
 }
 
 }  // namespace
