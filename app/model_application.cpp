@@ -35,6 +35,8 @@ bool TModelApplication::IsModified() const {
 
 void TModelApplication::MarkSaved() { saved_fingerprint_ = model_fingerprint(DataManager.get()); }
 
+void TModelApplication::MarkUnsaved() { saved_fingerprint_ = QByteArrayLiteral("never saved"); }
+
 void TModelApplication::LoadFromFile(const QString& path) {
     ComPtr<IFileManager> files = new_file_manager();
     ComPtr<IStorageDocument> document;
@@ -44,11 +46,15 @@ void TModelApplication::LoadFromFile(const QString& path) {
 }
 
 void TModelApplication::SaveToFile(const QString& path) {
+    WriteCopy(path);
+    MarkSaved();
+}
+
+void TModelApplication::WriteCopy(const QString& path) const {
     ComPtr<IFileManager> files = new_file_manager();
     ComPtr<IStorageDocument> document;
     check(files->CreateDocument(to_bstr(path).get(), document.out()));
     check(files->WriteModel(DataManager.get(), document.get(), VARIANT_TRUE));
-    MarkSaved();
 }
 
 void TModelApplication::SetFileName(const QString& path) {

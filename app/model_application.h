@@ -18,6 +18,8 @@ public:
     void LoadFromFile(const QString& path);
     // Writes DataManager to the file, replacing it.
     void SaveToFile(const QString& path);
+    // Writes a copy to the file without counting the model as saved (a recovery copy).
+    void WriteCopy(const QString& path) const;
     // Sets FileName, records the path in the recent files and takes the file's open lock.
     void SetFileName(const QString& path);
     // Whether this object holds the open lock of the model file at path.
@@ -26,8 +28,10 @@ public:
     // Whether the model differs from what it held when it was made, opened or last saved;
     // writes the model to memory to compare (the cost of a save to memory).
     bool IsModified() const;
-    // What the model holds now counts as saved.
+    // What the model holds now counts as saved; or, for a model restored from a recovery
+    // copy, as never saved.
     void MarkSaved();
+    void MarkUnsaved();
 
     // Records the focused entity, its kind and identifier together.
     void SetCurrent(Entity entity, LONG type, const QString& id);

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTimer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -20,6 +21,7 @@
 #include "app/form_command.h"
 #include "app/paths.h"
 #include "app/recent_files.h"
+#include "app/recovery_copies.h"
 #include "app/user_dialogs.h"
 #include "app/user_settings.h"
 #include "shell/icons.h"
@@ -98,7 +100,30 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     application_ = std::make_unique<TModelApplication>();
     RefreshModelForm();
     update_actions();
+    // While the model has unsaved changes a copy is kept, and one left by a crash is offered.
+    recovery_timer_ = new QTimer(this);
+    recovery_timer_->setInterval(velmora::app::recovery_interval_minutes() * 60 * 1000);
+    connect(recovery_timer_, &QTimer::timeout, this, guarded([this] { WriteRecoveryCopy(); }));
+    recovery_timer_->start();
+    guarded([this] { OfferRecovery(); })();
     restoreGeometry(user_settings()->value(QStringLiteral("window/geometry")).toByteArray());
+}
+
+void TMainForm::WriteRecoveryCopy() {
+    const QString copy = velmora::app::recovery_copy_path();
+    if (application_->IsModified()) application_->WriteCopy(copy);
+    else QFile::remove(copy);
+}
+
+void TMainForm::OfferRecovery() {
+    const QStringList left = velmora::app::abandoned_recovery_copies();
+    if (left.isEmpty()) return;
+    // The newest copy is the work of the last program that ended without saving.
+    if (user_dialogs().ask_yes_no(this, tr("上次 Velmora 意外结束时留下了未保存的模型。\n恢复它吗?"), tr("恢复"))) {
+        start_unnamed(left.back());
+        application_->MarkUnsaved();
+    }
+    for (const QString& copy : left) QFile::remove(copy);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -111,6 +136,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     user_settings()->setValue(QStringLiteral("window/geometry"), saveGeometry());
+    QFile::remove(velmora::app::recovery_copy_path());
     QMainWindow::closeEvent(event);
 }
 
@@ -317,11 +343,13 @@ void TMainForm::actSaveExecute() {
     commit_edits();
     if (!application_->FileName.isEmpty()) {
         application_->SaveToFile(application_->FileName);
+        QFile::remove(velmora::app::recovery_copy_path());
         return;
     }
     const QString path = ask_save_name();
     if (path.isEmpty()) return;
     application_->SaveToFile(path);
+    QFile::remove(velmora::app::recovery_copy_path());
     application_->SetFileName(path);
     BuildRecentFilesMenu();
 }

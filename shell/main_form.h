@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+class QTimer;
+
 #include "app/model_application.h"
 #include "shell/model_browser.h"
 
@@ -36,6 +38,10 @@ public:
     // The one way a model file is opened; a path with nothing behind it does nothing, one
     // with a special file behind it (a FIFO, a device, a folder) is an error.
     void OpenModelFile(const QString& path);
+    // The recovery copy of a changed model is written (or, unchanged, removed); one left by a
+    // program that ended without saving is offered as an unnamed model at start.
+    void WriteRecoveryCopy();
+    void OfferRecovery();
     void RefreshModelForm();
     void BuildRecentFilesMenu();
 
@@ -95,6 +101,7 @@ private:
     // The file's name (or 未命名) and the modified mark in the title.
     void update_title();
     QElapsedTimer title_checked_;
+    QTimer* recovery_timer_ = nullptr;
     qint64 next_title_check_ms_ = 0;
     // The chosen file name, or empty when the user cancels or declines replacing a file.
     QString ask_save_name();

@@ -812,6 +812,16 @@ Open it anyway?</translation>
         <source>Velmora</source>
         <translation>Velmora</translation>
     </message>
+    <message>
+        <source>上次 Velmora 意外结束时留下了未保存的模型。
+恢复它吗?</source>
+        <translation>The last Velmora that ended without closing left an unsaved model.
+Restore it?</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
 </context>
 <context>
     <name>TModelForm</name>

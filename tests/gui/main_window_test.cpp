@@ -13,6 +13,8 @@
 #include <QUrl>
 
 #include "app/paths.h"
+#include "app/recovery_copies.h"
+#include <QDir>
 #include "diagram/model_diagram_form.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/gui/main_window_fixture.h"
@@ -481,6 +483,37 @@ TEST_F(MainWindowTest, LeavingAChangedModelAsksToSaveItFirst) {
             }
             window.reset();
         }
+}
+
+// A changed model's recovery copy outlives a program that ends without closing, and the next
+// start offers it as an unnamed, unsaved model; a save removes the copy.
+TEST_F(MainWindowTest, ARecoveryCopyRestoresTheUnsavedModelAfterACrash) {
+    add(models(*window->application()), dot_SysModel, QStringLiteral("{U}"), "SysModelName", QStringLiteral("Unsaved"));
+    window->WriteRecoveryCopy();
+    const QString copy = velmora::app::recovery_copy_path();
+    ASSERT_TRUE(QFile::exists(copy));
+    // The program that wrote it is gone: a process that has ended stands for it.
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString left = QFileInfo(copy).dir().filePath(QStringLiteral("recovery-%1.vmd").arg(ended.processId()));
+    ASSERT_TRUE(QFile::rename(copy, left));
+    window.reset();
+
+    dialogs.answers = {true};
+    window = std::make_unique<TMainForm>();
+    EXPECT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(model_names(), QStringList{QStringLiteral("Unsaved")});
+    EXPECT_TRUE(window->application()->FileName.isEmpty());
+    EXPECT_TRUE(window->application()->IsModified()) << "restored work still needs saving";
+    EXPECT_FALSE(QFile::exists(left));
+
+    window->WriteRecoveryCopy();
+    EXPECT_TRUE(QFile::exists(copy));
+    dialogs.save_files = {files.filePath(QStringLiteral("kept.vmd"))};
+    window->actSave->trigger();
+    EXPECT_FALSE(QFile::exists(copy)) << "a save removes the copy";
+    EXPECT_FALSE(window->application()->IsModified());
 }
 
 }  // namespace
