@@ -143,6 +143,17 @@ QAction* TTEForm::action(const QString& name) const {
     return nullptr;
 }
 
+namespace {
+// Shift with a digit reaches a widget as the layout's symbol on that key (Shift+3 is "#" on
+// some keyboards, "§" on others): only the window's shortcut map knows to match those, so they
+// are left to it (no other command of the window uses them).
+bool layout_dependent(const QKeySequence& key) {
+    const QKeyCombination combination = key[0];
+    return combination.keyboardModifiers().testFlag(Qt::ShiftModifier) && combination.key() >= Qt::Key_0 &&
+           combination.key() <= Qt::Key_9;
+}
+}  // namespace
+
 bool TTEForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == SynEditor1 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         // Inside the editor its own commands take their keys before the main window's shortcuts
@@ -150,7 +161,7 @@ bool TTEForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
         for (QAction* a : actions_)
-            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) {
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed && !layout_dependent(a->shortcut())) {
                 event->accept();
                 if (event->type() == QEvent::KeyPress) a->trigger();
                 return true;
