@@ -33,11 +33,11 @@ void TModelDiagramForm::FileExportExecute() {
     QString base = QFileInfo(GraphFileName).completeBaseName();
     if (base.isEmpty() && diagram_model_)
         base = velmora::app::kind_access(dot_SysModel).property(QStringLiteral("SysModelName")).read(diagram_model_.get()).toString();
-    const QString initial = QFileInfo(GraphFileName).dir().filePath(base + QStringLiteral(".emf"));
+    const QString name = base + QStringLiteral(".emf");
+    const QString initial = GraphFileName.isEmpty() ? name : QFileInfo(GraphFileName).dir().filePath(name);
     auto& dialogs = velmora::app::user_dialogs();
     const QString caption = QString::fromLatin1(kExportCaption);
-    const QString path = dialogs.choose_save_file(this, QString::fromLatin1(kPictureFilter), QStringLiteral("emf"),
-                                                  GraphFileName.isEmpty() ? base + QStringLiteral(".emf") : initial, caption);
+    const QString path = dialogs.choose_save_file(this, QString::fromLatin1(kPictureFilter), QStringLiteral("emf"), initial, caption);
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) &&
         !dialogs.ask_yes_no(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),

@@ -1,5 +1,7 @@
 #include "template/form/editor_habits.h"
 
+#include <stdexcept>
+
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>

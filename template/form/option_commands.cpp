@@ -52,7 +52,6 @@ void use_highlighter(QsciScintilla& editor, const QString& name) {
         editor.setPaper(Qt::white);
     }
     if (old && old != lexer) old->deleteLater();
-    editor.setCaretLineBackgroundColor(Qt::yellow);
 }
 
 void use_rule_delimiters(TTEForm& form) {

@@ -30,8 +30,10 @@ bool search_from_caret(TTEForm& form, bool backwards) {
     return editor.findFirst(s.text, s.regexp, s.case_sensitive, s.whole_word, true, !backwards, line, index, true);
 }
 
-// Whether the selection is what the search finds (so Replace replaces it).
-bool selection_matches(TTEForm& form) {
+// Whether the selection is what the search finds. When it is, the editor's search stands on it,
+// so its replace takes it (regular-expression groups such as \1 included); when it is not,
+// the selection is as it was.
+bool search_stands_on_selection(TTEForm& form) {
     Sci& editor = *form.SynEditor1;
     if (!editor.hasSelectedText()) return false;
     int line = 0, index = 0, end_line = 0, end_index = 0;
@@ -40,8 +42,9 @@ bool selection_matches(TTEForm& form) {
     if (!editor.findFirst(s.text, s.regexp, s.case_sensitive, s.whole_word, false, true, line, index, false)) return false;
     int found_line = 0, found_index = 0, found_end_line = 0, found_end_index = 0;
     editor.getSelection(&found_line, &found_index, &found_end_line, &found_end_index);
+    if (found_line == line && found_index == index && found_end_line == end_line && found_end_index == end_index) return true;
     editor.setSelection(line, index, end_line, end_index);
-    return found_line == line && found_index == index && found_end_line == end_line && found_end_index == end_index;
+    return false;
 }
 
 }  // namespace
@@ -50,14 +53,7 @@ bool TTEForm::FindNext(bool backwards) { return search_from_caret(*this, backwar
 
 bool TTEForm::ReplaceNext(bool backwards) {
     if (LastSearch.text.isEmpty()) return false;
-    if (selection_matches(*this)) {
-        // The editor's replace keeps regular-expression groups (\1) working.
-        const TTEForm::Search& s = LastSearch;
-        int line = 0, index = 0, end_line = 0, end_index = 0;
-        SynEditor1->getSelection(&line, &index, &end_line, &end_index);
-        SynEditor1->findFirst(s.text, s.regexp, s.case_sensitive, s.whole_word, false, true, line, index, false);
-        SynEditor1->replace(s.replacement);
-    }
+    if (search_stands_on_selection(*this)) SynEditor1->replace(LastSearch.replacement);
     return search_from_caret(*this, backwards);
 }
 

@@ -166,11 +166,9 @@ bool TTEForm::eventFilter(QObject* watched, QEvent* event) {
                 if (event->type() == QEvent::KeyPress) a->trigger();
                 return true;
             }
-        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Insert) {
-            const bool handled = QWidget::eventFilter(watched, event);
+        // Insert turns overwriting on or off once the editor has had the key: the caret follows.
+        if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Insert)
             QMetaObject::invokeMethod(this, [this] { show_caret_for_mode(*SynEditor1); }, Qt::QueuedConnection);
-            return handled;
-        }
     }
     if (watched == SynEditor1->viewport()) {
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {

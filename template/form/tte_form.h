@@ -116,7 +116,6 @@ private:
     int quiet_ = 0;
     bool pending_write_ = false;
 
-    friend class EditorCommands;
 };
 
 }  // namespace velmora::template_editor

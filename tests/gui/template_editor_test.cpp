@@ -301,6 +301,7 @@ TEST_F(TemplateEditorTest, TheTemplateHighlighterReadsTheRulesMarkers) {
     auto* lexer = qobject_cast<velmora::template_editor::TemplateLexer*>(editor().lexer());
     ASSERT_NE(lexer, nullptr);
     EXPECT_EQ(lexer->delimiters().statement_start, "<%");
+    EXPECT_EQ(editor().SendScintilla(QsciScintilla::SCI_GETCARETLINEBACK), 0x00FFFF) << "the caret line stays yellow";
     EXPECT_EQ(velmora::template_editor::remembered_highlighter(), QStringLiteral("Velmora Template"));
     TTEForm next;
     EXPECT_NE(qobject_cast<velmora::template_editor::TemplateLexer*>(next.SynEditor1->lexer()), nullptr);
